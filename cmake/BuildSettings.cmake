@@ -37,7 +37,7 @@ foreach(_name DB_PASSPHRASE SERVER_BASE_URL WEB_BASE_URL AD_CACHE_BASE_URL ANALY
   _alchemy_cxx_literal(ALCHEMY_LIT_${_name} "${ALCHEMY_${_name}}")
 endforeach()
 set(ALCHEMY_VERSION_TEXT "${PROJECT_VERSION}")
-set(ALCHEMY_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+set(ALCHEMY_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${ALCHEMY_GENERATED_DIR}/BuildSettings.h @ONLY)
 
 add_library(alchemy_build_settings INTERFACE)

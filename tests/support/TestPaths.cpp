@@ -8,6 +8,7 @@ namespace testsupport {
 
 std::filesystem::path sourceDir() { return ALCHEMY_SOURCE_DIR; }
 std::filesystem::path binaryDir() { return ALCHEMY_BINARY_DIR; }
+std::filesystem::path assetsDir() { return binaryDir() / "assets"; }
 
 TempDir::TempDir(const std::string& prefix) {
     // std::random_device, not lrand48: the game's draws rely on the generator's untouched default state.

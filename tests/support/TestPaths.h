@@ -8,6 +8,8 @@ namespace testsupport {
 /// The source and build folders of this checkout, as CMake saw them.
 std::filesystem::path sourceDir();
 std::filesystem::path binaryDir();
+/// The built asset folders (<build>/assets, holding resources-small and resources-large).
+std::filesystem::path assetsDir();
 
 /// \brief A fresh, empty folder under the system's temporary folder, removed again on destruction.
 class TempDir {
