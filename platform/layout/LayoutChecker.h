@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/layout/LayoutDocument.h"
+#include "platform/layout/LayoutExpectations.h"
+
+namespace platform::layout {
+
+/// \brief Reads every document under an asset folder and holds them against the expectation table.
+///
+/// A document's path is its place under the folder without ".json" ("kivo/alchemy/parts/Badge").
+/// Problems: unreadable documents, sub-documents that are missing or include themselves, expected
+/// documents that are missing, and expected members (name and kind), handlers and sequences that a
+/// document lacks. Members and handlers of sub-documents count for the including document, since
+/// they bind to the same owner.
+class LayoutChecker {
+public:
+    struct Report {
+        int documents = 0;
+        int expectations = 0;
+        std::vector<std::string> problems;
+        bool ok() const { return problems.empty(); }
+    };
+
+    explicit LayoutChecker(std::filesystem::path folder);
+
+    Report check(const LayoutExpectations& table) const;
+
+private:
+    struct Bindings {
+        std::multimap<std::string, const NodeSpec*> members;
+        std::map<std::string, HandlerKind> handlers;  // Any when a name is bound through several kinds
+    };
+
+    void collect(const std::string& path, Bindings& out, std::vector<std::string>& stack,
+                 Report& report) const;
+    void collectNode(const std::string& path, const NodeSpec& node, Bindings& out,
+                     std::vector<std::string>& stack, Report& report) const;
+
+    std::filesystem::path folder_;
+    std::map<std::string, LayoutDocument> documents_;
+    std::vector<std::string> readProblems_;
+};
+
+}  // namespace platform::layout
