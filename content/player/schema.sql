@@ -50,10 +50,12 @@ CREATE TABLE user_item (
   "updated_at" INTEGER
 );
 
+-- One row per item ever owned: the unique item_id lets the first-acquisition INSERT OR IGNORE
+-- absorb repeats instead of growing the table with every piece.
 CREATE TABLE user_item_collection (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,
   "user_id" INTEGER,
-  "item_id" INTEGER,
+  "item_id" INTEGER UNIQUE,
   "created_at" INTEGER
 );
 

@@ -1,0 +1,9 @@
+-- First visit to the alchemy screen.
+
+function main()
+    showMessage("tutorial.alchemy_one")
+end
+
+function onMessageBoxFinish()
+    onFinish()
+end

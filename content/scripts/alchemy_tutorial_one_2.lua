@@ -1,0 +1,9 @@
+-- The compound list opened for the first time.
+
+function main()
+    showMessage("tutorial.alchemy_one_2")
+end
+
+function onMessageBoxFinish()
+    onFinish()
+end

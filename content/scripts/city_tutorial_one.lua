@@ -1,0 +1,9 @@
+-- First walk through a city.
+
+function main()
+    showMessage("tutorial.city")
+end
+
+function onMessageBoxFinish()
+    onFinish()
+end
