@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/layout/LayoutChecker.h"
+#include "platform/layout/LayoutExpectations.h"
+#include "TestPaths.h"
+
+using namespace platform::layout;
+
+namespace {
+
+std::filesystem::path fixtures() { return testsupport::sourceDir() / "tests/layout/fixtures"; }
+
+bool hasProblem(const LayoutChecker::Report& r, const std::string& text) {
+    return std::any_of(r.problems.begin(), r.problems.end(),
+                       [&](const std::string& p) { return p.find(text) != std::string::npos; });
+}
+
+std::string all(const LayoutChecker::Report& r) {
+    std::string s;
+    for (const auto& p : r.problems) s += p + "\n";
+    return s;
+}
+
+}  // namespace
+
+TEST(LayoutChecker, GameDocumentsMeetTheGameTable) {
+    // The game's documents may not exist yet; whatever is there must read and match.
+    LayoutExpectations table;
+    registerGameLayoutExpectations(table);
+    auto report = LayoutChecker(testsupport::sourceDir() / "content/layouts").check(table);
+    EXPECT_TRUE(report.ok()) << all(report);
+}
+
+TEST(LayoutChecker, GoodFixturesMeetTheirTable) {
+    LayoutExpectations table;
+    table.add("kivo/test/AllKinds", "AllKindsOwner")
+        .member("plain")
+        .member("colorLayer", "Layer")
+        .member("title", "Label")
+        .member("score", "BitmapLabel")
+        .member("okButton", "Button")
+        .member("itemPanel", "ScrollView")
+        .member("inside", "Sprite")
+        .handler("onTouchGameStart", HandlerKind::Menu)
+        .handler("onOk", HandlerKind::Control);
+    table.add("kivo/test/DiceAnimation.json", "Dice")
+        .member("dice", "SubDocument")
+        .member("face", "Sprite")  // bound from inside the sub-document
+        .handler("onThrowFinish", HandlerKind::CallFunc)
+        .handler("onDiceShown", HandlerKind::CallFunc)
+        .sequence("throw");
+    table.add("kivo/test/Dice", "Dice").sequence("dice_1").sequence("dice_2");
+    table.add("kivo/test/CustomClass", "Tabs").member("tab", "TestTab").member("tab", "Button");
+    auto report = LayoutChecker(fixtures() / "good").check(table);
+    EXPECT_TRUE(report.ok()) << all(report);
+    EXPECT_EQ(report.documents, 7);
+    EXPECT_EQ(report.expectations, 4);
+}
+
+TEST(LayoutChecker, ReportsWhatADocumentLacks) {
+    LayoutExpectations table;
+    table.add("kivo/test/AllKinds", "Owner")
+        .member("missingMember", "Label")
+        .member("sprite", "Label")
+        .member("okButton", "TestTab")
+        .handler("onOk", HandlerKind::Menu)
+        .handler("onNothing")
+        .sequence("Finish");
+    table.add("kivo/test/NotThere", "Ghost").member("x");
+    auto report = LayoutChecker(fixtures() / "good").check(table);
+    EXPECT_FALSE(report.ok());
+    EXPECT_EQ(report.problems.size(), 7u) << all(report);
+    EXPECT_TRUE(hasProblem(report, "kivo/test/AllKinds (Owner): no member \"missingMember\"")) << all(report);
+    EXPECT_TRUE(hasProblem(report, "member \"sprite\" at /root/children/3 is a Sprite, expected Label")) << all(report);
+    EXPECT_TRUE(hasProblem(report, "member \"okButton\" at /root/children/9 is a Button, expected TestTab")) << all(report);
+    EXPECT_TRUE(hasProblem(report, "handler \"onOk\" is bound as a control handler, expected menu-item")) << all(report);
+    EXPECT_TRUE(hasProblem(report, "no handler \"onNothing\"")) << all(report);
+    EXPECT_TRUE(hasProblem(report, "no sequence \"Finish\"")) << all(report);
+    EXPECT_TRUE(hasProblem(report, "kivo/test/NotThere (Ghost): document not found")) << all(report);
+}
+
+TEST(LayoutChecker, ReportsEveryUnreadableDocument) {
+    auto report = LayoutChecker(fixtures() / "bad").check(LayoutExpectations());
+    EXPECT_EQ(report.documents, 24);
+    EXPECT_EQ(report.problems.size(), 24u) << all(report);
+    EXPECT_TRUE(hasProblem(report, "unknown-kind.json: /root/children/1/kind: unknown node kind \"Sprit\"")) << all(report);
+}
+
+TEST(LayoutChecker, ReportsDanglingAndSelfIncludingSubDocuments) {
+    auto report = LayoutChecker(fixtures() / "links").check(LayoutExpectations());
+    EXPECT_EQ(report.problems.size(), 2u) << all(report);
+    EXPECT_TRUE(hasProblem(report, "kivo/test/Dangling.json: /root/children/0/file: sub-document \"kivo/test/Nowhere\" not found"))
+        << all(report);
+    EXPECT_TRUE(hasProblem(report, "kivo/test/Loop.json: /root/children/0/file: sub-document \"kivo/test/Loop\" includes itself"))
+        << all(report);
+}
+
+TEST(LayoutChecker, AMissingFolderHoldsNoDocuments) {
+    auto report = LayoutChecker(fixtures() / "no-such-folder").check(LayoutExpectations());
+    EXPECT_TRUE(report.ok());
+    EXPECT_EQ(report.documents, 0);
+}
