@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "Mapping/Database.h"
+#include "Model/BaseMarrowdinModel.h"
+#include "Model/MasterRecord.h"
+
+namespace model {
+
+/// \brief An enemy party that may appear in an enemy group (table "area_enemy").
+class _AreaEnemy : public BaseMarrowdinModel<marrowdin::bean_ptr<_AreaEnemy>, _AreaEnemy>, public MasterRecord {
+public:
+    int id = 0;
+    int enemy_group_id = 0;
+    int enemy_party_id = 0;
+    int probability = 0;
+
+    template <class V>
+    void hibernate(V& v) {
+        v & MARROWDIN_NVP(id) & MARROWDIN_NVP(enemy_group_id) & MARROWDIN_NVP(enemy_party_id)
+           & MARROWDIN_NVP(probability);
+    }
+};
+
+}  // namespace model
+
+template <>
+inline const char* marrowdin::Database::getClassName<model::_AreaEnemy>() {
+    return "area_enemy";
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "Mapping/Database.h"
+#include "Model/BaseMarrowdinModel.h"
+#include "Model/PlayerRecord.h"
+
+namespace model {
+
+/// \brief The player's state of one area: released, cleared, steps taken (table "user_area").
+class _UserArea : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserArea>, _UserArea>, public PlayerRecord {
+public:
+    int area_id = 0;
+    int user_id = 0;
+    int in_adventure = 0;
+    int is_new = 0;
+    int clear_count = 0;
+    int current_step = 0;
+    std::string got_step_info;
+    std::string step_info;
+    int dungeon_id = 0;
+    int created_at = 0;
+    int updated_at = 0;
+    int finished_at = 0;
+
+    template <class V>
+    void hibernate(V& v) {
+        v & MARROWDIN_NVP(area_id) & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(in_adventure)
+           & MARROWDIN_NVP(is_new) & MARROWDIN_NVP(clear_count) & MARROWDIN_NVP(current_step)
+           & MARROWDIN_NVP(got_step_info) & MARROWDIN_NVP(step_info) & MARROWDIN_NVP(dungeon_id)
+           & MARROWDIN_NVP(created_at) & MARROWDIN_NVP(updated_at) & MARROWDIN_NVP(finished_at);
+    }
+};
+
+}  // namespace model
+
+template <>
+inline const char* marrowdin::Database::getClassName<model::_UserArea>() {
+    return "user_area";
+}

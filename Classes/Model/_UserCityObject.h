@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "Mapping/Database.h"
+#include "Model/BaseMarrowdinModel.h"
+#include "Model/PlayerRecord.h"
+
+namespace model {
+
+/// \brief A city thing or person released to the player (table "user_city_object").
+class _UserCityObject : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserCityObject>, _UserCityObject>, public PlayerRecord {
+public:
+    int city_object_id = 0;
+    int user_id = 0;
+    int is_new = 0;
+    int is_info = 0;
+    int is_close = 0;
+    int created_at = 0;
+    int updated_at = 0;
+
+    template <class V>
+    void hibernate(V& v) {
+        v & MARROWDIN_NVP(city_object_id) & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(is_new)
+           & MARROWDIN_NVP(is_info) & MARROWDIN_NVP(is_close) & MARROWDIN_NVP(created_at)
+           & MARROWDIN_NVP(updated_at);
+    }
+};
+
+}  // namespace model
+
+template <>
+inline const char* marrowdin::Database::getClassName<model::_UserCityObject>() {
+    return "user_city_object";
+}

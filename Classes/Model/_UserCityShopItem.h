@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "Mapping/Database.h"
+#include "Model/BaseMarrowdinModel.h"
+#include "Model/PlayerRecord.h"
+
+namespace model {
+
+/// \brief The player's stock state of one city-shop item (table "User_City_Shop_Item").
+class _UserCityShopItem : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserCityShopItem>, _UserCityShopItem>, public PlayerRecord {
+public:
+    int city_shop_item_id = 0;
+    int city_shop_id = 0;
+    int item_id = 0;
+    int num = 0;
+    int count = 0;
+    int updated_at = 0;
+    int is_new = 0;
+    int created_at = 0;
+
+    template <class V>
+    void hibernate(V& v) {
+        v & MARROWDIN_NVP(city_shop_item_id) & MARROWDIN_NVP(city_shop_id) & MARROWDIN_NVP(item_id)
+           & MARROWDIN_NVP(num) & MARROWDIN_NVP(count) & MARROWDIN_NVP(updated_at)
+           & MARROWDIN_NVP(is_new) & MARROWDIN_NVP(created_at);
+    }
+};
+
+}  // namespace model
+
+template <>
+inline const char* marrowdin::Database::getClassName<model::_UserCityShopItem>() {
+    return "User_City_Shop_Item";
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "Mapping/Database.h"
+#include "Model/BaseMarrowdinModel.h"
+#include "Model/PlayerRecord.h"
+
+namespace model {
+
+/// \brief A companion the player has hired, with level and whereabouts (table "user_companion").
+class _UserCompanion : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserCompanion>, _UserCompanion>, public PlayerRecord {
+public:
+    int companion_id = 0;
+    int user_id = 0;
+    int level = 0;
+    int exp = 0;
+    int in_adventure = 0;
+    int dungeon_id = 0;
+    int area_id = 0;
+    int created_at = 0;
+    int updated_at = 0;
+
+    template <class V>
+    void hibernate(V& v) {
+        v & MARROWDIN_NVP(companion_id) & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(level)
+           & MARROWDIN_NVP(exp) & MARROWDIN_NVP(in_adventure) & MARROWDIN_NVP(dungeon_id)
+           & MARROWDIN_NVP(area_id) & MARROWDIN_NVP(created_at) & MARROWDIN_NVP(updated_at);
+    }
+};
+
+}  // namespace model
+
+template <>
+inline const char* marrowdin::Database::getClassName<model::_UserCompanion>() {
+    return "user_companion";
+}

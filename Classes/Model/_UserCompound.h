@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "Mapping/Database.h"
+#include "Model/BaseMarrowdinModel.h"
+#include "Model/PlayerRecord.h"
+
+namespace model {
+
+/// \brief How often the player has made an item by alchemy (table "user_compound").
+class _UserCompound : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserCompound>, _UserCompound>, public PlayerRecord {
+public:
+    int user_id = 0;
+    int item_id = 0;
+    int count = 0;
+    int created_at = 0;
+    int updated_at = 0;
+
+    template <class V>
+    void hibernate(V& v) {
+        v & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(item_id) & MARROWDIN_NVP(count)
+           & MARROWDIN_NVP(created_at) & MARROWDIN_NVP(updated_at);
+    }
+};
+
+}  // namespace model
+
+template <>
+inline const char* marrowdin::Database::getClassName<model::_UserCompound>() {
+    return "user_compound";
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "Mapping/Database.h"
+#include "Model/BaseMarrowdinModel.h"
+#include "Model/PlayerRecord.h"
+
+namespace model {
+
+/// \brief An item the player has ever acquired (table "user_item_collection").
+class _UserItemCollection : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserItemCollection>, _UserItemCollection>, public PlayerRecord {
+public:
+    int user_id = 0;
+    int item_id = 0;
+    int created_at = 0;
+
+    template <class V>
+    void hibernate(V& v) {
+        v & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(item_id) & MARROWDIN_NVP(created_at);
+    }
+};
+
+}  // namespace model
+
+template <>
+inline const char* marrowdin::Database::getClassName<model::_UserItemCollection>() {
+    return "user_item_collection";
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "Mapping/Database.h"
+#include "Model/BaseMarrowdinModel.h"
+#include "Model/PlayerRecord.h"
+
+namespace model {
+
+/// \brief A world-map place released to the player (table "user_map_object").
+class _UserMapObject : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserMapObject>, _UserMapObject>, public PlayerRecord {
+public:
+    int map_object_id = 0;
+    int user_id = 0;
+    int is_new = 0;
+    int is_info = 0;
+    int created_at = 0;
+    int updated_at = 0;
+
+    template <class V>
+    void hibernate(V& v) {
+        v & MARROWDIN_NVP(map_object_id) & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(is_new)
+           & MARROWDIN_NVP(is_info) & MARROWDIN_NVP(created_at) & MARROWDIN_NVP(updated_at);
+    }
+};
+
+}  // namespace model
+
+template <>
+inline const char* marrowdin::Database::getClassName<model::_UserMapObject>() {
+    return "user_map_object";
+}

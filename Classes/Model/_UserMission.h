@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "Mapping/Database.h"
+#include "Model/BaseMarrowdinModel.h"
+#include "Model/PlayerRecord.h"
+
+namespace model {
+
+/// \brief The player's progress on one mission (table "user_mission").
+class _UserMission : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserMission>, _UserMission>, public PlayerRecord {
+public:
+    int user_id = 0;
+    int mission_id = 0;
+    int received = 0;
+    int cleared = 0;
+    int show_message_before = 0;
+    int show_message_after = 0;
+    int received_reward = 0;
+    int clear_count = 0;
+    int created_at = 0;
+    int updated_at = 0;
+    int expire_at = 0;
+
+    template <class V>
+    void hibernate(V& v) {
+        v & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(mission_id) & MARROWDIN_NVP(received)
+           & MARROWDIN_NVP(cleared) & MARROWDIN_NVP(show_message_before) & MARROWDIN_NVP(show_message_after)
+           & MARROWDIN_NVP(received_reward) & MARROWDIN_NVP(clear_count) & MARROWDIN_NVP(created_at)
+           & MARROWDIN_NVP(updated_at) & MARROWDIN_NVP(expire_at);
+    }
+};
+
+}  // namespace model
+
+template <>
+inline const char* marrowdin::Database::getClassName<model::_UserMission>() {
+    return "user_mission";
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "Mapping/Database.h"
+#include "Model/BaseMarrowdinModel.h"
+#include "Model/PlayerRecord.h"
+
+namespace model {
+
+/// \brief The player's shop: level, sales figures and selling clock (table "user_shop_info").
+class _UserShopInfo : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserShopInfo>, _UserShopInfo>, public PlayerRecord {
+public:
+    int user_id = 0;
+    int shop_level = 0;
+    int check_sell_time = 0;
+    int enough_stock_item = 0;
+    int prev_sell_num = 0;
+    int prev_sell_time = 0;
+    int prev_sell_price = 0;
+    int total_price = 0;
+    int total_num = 0;
+    int created_at = 0;
+    int updated_at = 0;
+    int total_visitor = 0;
+    int prev_visitor = 0;
+
+    /// The player's shop row.
+    static ptr get();
+    /// Creates the shop row on the first start.
+    static void checkAndCreate();
+
+    template <class V>
+    void hibernate(V& v) {
+        v & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(shop_level) & MARROWDIN_NVP(check_sell_time)
+           & MARROWDIN_NVP(enough_stock_item) & MARROWDIN_NVP(prev_sell_num) & MARROWDIN_NVP(prev_sell_time)
+           & MARROWDIN_NVP(prev_sell_price) & MARROWDIN_NVP(total_price) & MARROWDIN_NVP(total_num)
+           & MARROWDIN_NVP(created_at) & MARROWDIN_NVP(updated_at) & MARROWDIN_NVP(total_visitor)
+           & MARROWDIN_NVP(prev_visitor);
+    }
+};
+
+}  // namespace model
+
+template <>
+inline const char* marrowdin::Database::getClassName<model::_UserShopInfo>() {
+    return "user_shop_info";
+}

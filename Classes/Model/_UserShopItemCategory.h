@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "Mapping/Database.h"
+#include "Model/BaseMarrowdinModel.h"
+#include "Model/PlayerRecord.h"
+
+namespace model {
+
+/// \brief An item kind on display in the player's shop and its next sale (table "user_shop_item_category").
+class _UserShopItemCategory : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserShopItemCategory>, _UserShopItemCategory>, public PlayerRecord {
+public:
+    int user_id = 0;
+    int item_id = 0;
+    int next_sell_time = 0;
+    int created_at = 0;
+    int updated_at = 0;
+
+    template <class V>
+    void hibernate(V& v) {
+        v & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(item_id) & MARROWDIN_NVP(next_sell_time)
+           & MARROWDIN_NVP(created_at) & MARROWDIN_NVP(updated_at);
+    }
+};
+
+}  // namespace model
+
+template <>
+inline const char* marrowdin::Database::getClassName<model::_UserShopItemCategory>() {
+    return "user_shop_item_category";
+}
