@@ -1,0 +1,14 @@
+#include "platform/actions/Action.h"
+
+namespace platform {
+
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+    originalTarget_ = target;
+}
+
+void Action::stop() { target_ = nullptr; }
+
+void Action::update(float) {}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/app/Director.h"
+#include "platform/app/View.h"
+#include "platform/base/AutoreleasePool.h"
+#include "platform/base/Ref.h"
+#include "platform/testing/TestHarness.h"
+
+/// \brief A 320 × 480 headless director, reset before and after each test, with a leak check.
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::TestHarness::resetPlatform();
+        platform::Director::getInstance().setView(platform::View::create(platform::Size(320, 480), 4096));
+        platform::Director::getInstance().getView()->setDesignResolutionSize(320, 480,
+                                                                            platform::ResolutionPolicy::ShowAll);
+        platform::AutoreleasePool::shared().drain();
+        liveAtStart_ = platform::Ref::liveObjectCount();
+    }
+    void TearDown() override {
+        platform::TestHarness::resetPlatform();
+        EXPECT_EQ(platform::Ref::liveObjectCount(), liveAtStart_) << "platform objects leaked by this test";
+    }
+
+private:
+    std::int64_t liveAtStart_ = 0;
+};
