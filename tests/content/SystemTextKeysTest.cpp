@@ -108,6 +108,9 @@ Keys builtKeys() {
     }
     for (const auto& row : db.query("SELECT DISTINCT key FROM Text;")) {
         keys.dialogue.insert(row[0]);
+        if (row[0].find('.') != std::string::npos) {
+            keys.prefixes.insert(row[0].substr(0, row[0].find('.')));
+        }
     }
     return keys;
 }

@@ -77,9 +77,6 @@ bool isValidUtf8(const std::string& s) {
 
 }  // namespace
 
-SourceError::SourceError(const std::string& file, std::size_t line, const std::string& message)
-    : std::runtime_error(file + ":" + std::to_string(line) + ": " + message), file_(file), line_(line) {}
-
 TsvTable TsvTable::load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
