@@ -1,7 +1,7 @@
 #include "Model/PlayerRecord.h"
 
 #include "Manager/DataManager.h"
-#include "platform/base/Clock.h"
+#include "Util/Util.h"
 
 namespace model {
 
@@ -9,6 +9,6 @@ marrowdin::Database& PlayerRecord::connection() {
     return manager::DataManager::sharedManager()->getGameDataConnection();
 }
 
-int PlayerRecord::now() { return static_cast<int>(platform::Clock::unixTime()); }
+int PlayerRecord::now() { return static_cast<int>(util::Util::getUnixtime()); }
 
 }  // namespace model

@@ -15,6 +15,7 @@
 #include "Model/_Item.h"
 #include "Model/_Level.h"
 #include "Model/_User.h"
+#include "Model/_UserEquipment.h"
 #include "Model/_UserItem.h"
 #include "TestPaths.h"
 
@@ -197,6 +198,14 @@ TEST_F(PlayerData, EmptyResultGivesAnEmptyHandle) {
     }
     none.save();
     none.destroy();
+}
+
+TEST_F(PlayerData, NullColumnsLoadAsZeroAndEmptyText) {
+    player().dbExecQuery("INSERT INTO user_equipment (id) VALUES (NULL);");
+    auto rows = model::_UserEquipment::find("id = %d", static_cast<int>(sqlite3_last_insert_rowid(player().handle())));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->item_id, 0);
+    EXPECT_EQ(rows[0]->category, "");
 }
 
 TEST_F(PlayerData, AggregateQueryLoadsIntoAViewRecord) {
