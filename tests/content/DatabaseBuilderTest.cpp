@@ -1,53 +1,18 @@
 #include "KeyedDatabase.h"
+#include "ToolRun.h"
 
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct BuilderRun {
-    int status = -1;
-    std::string errors;
-};
-
-/// Runs the built database builder directly (no shell) and collects what it printed on stderr.
-BuilderRun runBuilder(const std::vector<std::string>& args, const std::filesystem::path& errorFile) {
-    std::vector<std::string> all = {(testsupport::binaryDir() / "tools/db-builder/db-builder").string()};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    BuilderRun run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(errorFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.errors = text.str();
-    return run;
+contenttest::ToolRun runBuilder(const std::vector<std::string>& args, const std::filesystem::path& errorFile) {
+    return contenttest::ToolRun::run("tools/db-builder/db-builder", args, errorFile);
 }
 
 void writeFile(const std::filesystem::path& file, const std::string& text) {
@@ -80,7 +45,7 @@ TEST(ContentDatabaseBuilder, ABadSourceStopsTheBuildNamingFileAndLine) {
         testsupport::TempDir dir("content-builder");
         writeFile(dir.path() / "data" / c.file, c.text);
         std::filesystem::path out = dir.path() / "out.sqlite3";
-        BuilderRun run = runBuilder({"--schema", (testsupport::sourceDir() / "content/master/schema.sql").string(), "--out",
+        contenttest::ToolRun run = runBuilder({"--schema", (testsupport::sourceDir() / "content/master/schema.sql").string(), "--out",
                               out.string(), "--data", (dir.path() / "data").string(), "--player-schema",
                               (testsupport::sourceDir() / "content/player/schema.sql").string()},
                              dir.path() / "errors.txt");
@@ -97,7 +62,7 @@ TEST(ContentDatabaseBuilder, TextsKeepTheirEscapesAndUnicodeAndStayOutOfTheClear
               "# a comment line\nkey\ttext\nline.break\tfirst\\nsecond\nsigns\t100%% \\\\ done\nunicode\t個 不足\n");
     writeFile(dir.path() / "scripts/hello_world.lua", "function main() end\n");
     std::filesystem::path out = dir.path() / "out.sqlite3";
-    BuilderRun run = runBuilder({"--schema", (testsupport::sourceDir() / "content/master/schema.sql").string(), "--out",
+    contenttest::ToolRun run = runBuilder({"--schema", (testsupport::sourceDir() / "content/master/schema.sql").string(), "--out",
                           out.string(), "--data", (dir.path() / "data").string(), "--scripts",
                           (dir.path() / "scripts").string()},
                          dir.path() / "errors.txt");

@@ -1,37 +1,14 @@
 #include "KeyedDatabase.h"
+#include "PngSize.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct PngSize {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
-
-/// Reads the size from a PNG's header chunk; empty when the file is missing or not a PNG.
-std::optional<PngSize> pngSize(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) {
-        return std::nullopt;
-    }
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!std::equal(signature, signature + 8, h) || std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR") {
-        return std::nullopt;
-    }
-    auto be32 = [&](int at) {
-        return (std::uint32_t(h[at]) << 24) | (std::uint32_t(h[at + 1]) << 16) | (std::uint32_t(h[at + 2]) << 8) | h[at + 3];
-    };
-    return PngSize{be32(16), be32(20)};
-}
 
 /// What the screens require of a picture's size at design scale (points = small-folder pixels).
 struct Shape {
@@ -89,8 +66,8 @@ std::vector<Expected> picturesNamedByData() {
 
 void expectPicture(const Expected& e) {
     SCOPED_TRACE(e.path);
-    auto small = pngSize(contenttest::assetFolders()[0] / e.path);
-    auto large = pngSize(contenttest::assetFolders()[1] / e.path);
+    auto small = contenttest::PngSize::read(contenttest::assetFolders()[0] / e.path);
+    auto large = contenttest::PngSize::read(contenttest::assetFolders()[1] / e.path);
     ASSERT_TRUE(small.has_value()) << "missing or not a PNG in resources-small";
     ASSERT_TRUE(large.has_value()) << "missing or not a PNG in resources-large";
     EXPECT_EQ(large->width, 2 * small->width);
@@ -142,7 +119,7 @@ TEST(ContentPictures, FixedPicturesOfTheScreensExistAtBothScales) {
         expectPicture(e);
     }
     // The splash is drawn from the bottom edge and raised on tall screens, so it must cover 568 points.
-    auto splash = pngSize(contenttest::assetFolders()[0] / "init.png");
+    auto splash = contenttest::PngSize::read(contenttest::assetFolders()[0] / "init.png");
     ASSERT_TRUE(splash.has_value());
     EXPECT_EQ(splash->width, 320u);
     EXPECT_GE(splash->height, 568u);
@@ -152,7 +129,7 @@ TEST(ContentPictures, FaceSheetsHoldEveryFaceCellThatDialogueUses) {
     contenttest::KeyedDatabase db(contenttest::assetFolders()[0] / "data/gameMaster.sqlite3");
     auto rows = db.query("SELECT t.id, t.\"index\", c.sprite_name FROM Text t JOIN Chara c ON c.id = t.chara;");
     for (const auto& row : rows) {
-        auto size = pngSize(contenttest::assetFolders()[0] / ("alchemy/face/" + row[2] + ".png"));
+        auto size = contenttest::PngSize::read(contenttest::assetFolders()[0] / ("alchemy/face/" + row[2] + ".png"));
         ASSERT_TRUE(size.has_value()) << row[2];
         int cells = static_cast<int>(size->width / 48) * static_cast<int>(size->height / 48);
         EXPECT_LT(std::stoi(row[1]), cells) << "Text " << row[0] << " asks for a face cell the sheet of " << row[2]

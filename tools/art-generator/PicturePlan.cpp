@@ -3,6 +3,7 @@
 #include "TsvTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 
@@ -18,6 +19,19 @@ int toInt(const std::string& s) {
 std::string get(const std::map<std::string, std::string>& row, const std::string& key) {
     auto it = row.find(key);
     return it == row.end() ? std::string() : it->second;
+}
+
+/// Sprite names become file names, so only plain characters may pass (no folders, no "..").
+std::string spriteName(const std::map<std::string, std::string>& row, const std::string& table) {
+    std::string name = get(row, "sprite_name");
+    bool ok = std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
+    });
+    if (!ok) {
+        throw content::SourceError(get(row, "#file"), static_cast<std::size_t>(toInt(get(row, "#line"))),
+                                   table + " sprite_name \"" + name + "\" may hold only letters, digits, \"_\" and \"-\"");
+    }
+    return name;
 }
 
 std::string format(const char* fmt, int n) {
@@ -43,6 +57,8 @@ PicturePlan::Rows PicturePlan::rowsOf(const std::vector<std::filesystem::path>& 
             content::TsvTable tsv = content::TsvTable::load(file);
             for (const auto& r : tsv.rows()) {
                 std::map<std::string, std::string> row;
+                row["#file"] = file.string();
+                row["#line"] = std::to_string(r.line);
                 for (std::size_t i = 0; i < tsv.columns().size(); ++i) {
                     row[tsv.columns()[i]] = r.fields[i];
                 }
@@ -90,7 +106,7 @@ PicturePlan PicturePlan::fromData(const std::vector<std::filesystem::path>& fold
     }
     std::set<std::string> sprites;
     for (const auto& row : rowsOf(folders, "Chara")) {
-        std::string sprite = get(row, "sprite_name");
+        std::string sprite = spriteName(row, "Chara");
         if (sprite.empty() || !sprites.insert(sprite).second) {
             continue;
         }
@@ -101,7 +117,7 @@ PicturePlan PicturePlan::fromData(const std::vector<std::filesystem::path>& fold
                  kCharaCellPt * kCharaRows, get(row, "name"), id);
     }
     for (const auto& row : rowsOf(folders, "enemy")) {
-        std::string sprite = get(row, "sprite_name");
+        std::string sprite = spriteName(row, "enemy");
         if (!sprite.empty()) {
             plan.add("alchemy/enemy/" + sprite + ".png", PictureKind::Enemy, 64, 64, get(row, "name"), toInt(get(row, "id")));
         }
