@@ -4,11 +4,17 @@
 #include <climits>
 #include <cstddef>
 
+#include "Analytics/AppCCloudPlugin.h"
+#include <BuildSettings.h>
+#include "platform/app/Director.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 
 namespace util {
 
 namespace {
+
+bool gAppCCloudStarted = false;
 
 std::string& serverAppVersion() {
     static std::string version;
@@ -75,6 +81,35 @@ void Util::setServerAppVersion(const std::string& version) { serverAppVersion() 
 
 std::string Util::getAppVersion() { return std::string(); }
 
+void Util::initAppCCloud() {
+    if (gAppCCloudStarted) return;
+    PLATFORM_LOG_INFO("------------ AppCCloudPlugin:: init start.");
+    AppCCloudPlugin::setOptions(4112);
+    AppCCloudPlugin::setMK_iOS(settings::kAdMediaKey);
+    if (AppCCloudPlugin::start()) {
+        PLATFORM_LOG_INFO("------------ AppCCloudPlugin:: init success..");
+        gAppCCloudStarted = true;
+    } else {
+        PLATFORM_LOG_INFO("------------ AppCCloudPlugin:: init failed..");
+    }
+}
+
 void Util::finishApplication() {}
+
+}  // namespace util
+
+namespace util {
+
+platform::Size Util::getViewSize() {
+    const platform::Size window = platform::Director::getInstance().getWinSize();
+    return platform::Size(window.width, window.height - 50);
+}
+
+platform::Point Util::getOrigin() { return platform::Point(0, 50); }
+
+platform::Point Util::getOriginCenter() {
+    const platform::Size view = getViewSize();
+    return getOrigin() + platform::Point(view.width * 0.5f, view.height * 0.5f);
+}
 
 }  // namespace util

@@ -5,6 +5,8 @@
 
 #include "platform/base/Geometry.h"
 
+#include "platform/base/Geometry.h"
+
 namespace util {
 
 /// \brief The game's small helpers: time, money text, version comparison and screen geometry.
@@ -30,8 +32,16 @@ public:
     /// The installed version as the host application reports it. The host bridge is a later
     /// piece of work; until it answers, the text is empty, which never asks for an update.
     static std::string getAppVersion();
+    /// Starts the ad SDK once per process; a failed start is tried again by the next call.
+    static void initAppCCloud();
     /// The update dialog calls this; the application is left running on purpose.
     static void finishApplication();
+
+    /// The window without the ad strip at the bottom.
+    static platform::Size getViewSize();
+    /// The bottom-left corner above the ad strip.
+    static platform::Point getOrigin();
+    static platform::Point getOriginCenter();
 
 };
 

@@ -1,0 +1,64 @@
+#include "Scene/BaseScene.h"
+
+#include "Event/EventManager.h"
+#include "Scene/LoadingScene.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "platform/scene/TextureCache.h"
+
+namespace scene {
+
+BaseScene::~BaseScene() {
+    // Scripts and dialogs look the current screen up through this pointer; never leave it dangling.
+    if (LoadingScene::currentScene == this) LoadingScene::currentScene = nullptr;
+    platform::SpriteFrameCache::shared().removeUnusedSpriteFrames();
+    platform::TextureCache::shared().removeUnusedTextures();
+}
+
+void BaseScene::addBanner() {
+    platform::Sprite* banner = platform::Sprite::create("kivoResources/pic/banner.png");
+    if (!banner) return;
+    banner->setAnchorPoint(platform::Point(0, 0));
+    banner->setPosition(platform::Point(0, 0));
+    addChild(banner);
+}
+
+void BaseScene::onEnter() {
+    platform::Scene::onEnter();
+    preload();
+}
+
+void BaseScene::onExit() {
+    unload();
+    removeAllChildrenWithCleanup(true);
+    platform::Scene::onExit();
+}
+
+void BaseScene::update(float dt) {
+    event::EventManager::sharedManager()->execute(dt);
+    platform::Scene::update(dt);
+}
+
+platform::Size BaseScene::getContentAreaSize() {
+    const platform::Size visible = platform::Director::getInstance().getVisibleSize();
+    return platform::Size(visible.width, visible.height - kAdHeight - kGlobalMenuHeight);
+}
+
+platform::Point BaseScene::getContentAreaOrigin() {
+    const platform::Size visible = platform::Director::getInstance().getVisibleSize();
+    const platform::Size content = getContentAreaSize();
+    return platform::Point(visible.width - content.width, visible.height - content.height);
+}
+
+platform::Point BaseScene::getMessageOrigin() { return getContentAreaOrigin(); }
+
+platform::Point BaseScene::getContentCenter(float messageBoxHeight) {
+    const platform::Size content = getContentAreaSize();
+    return getContentAreaOrigin() +
+           platform::Point(content.width * 0.5f, content.height * 0.5f - 48 + messageBoxHeight);
+}
+
+platform::Point BaseScene::getContentCenterWithoutMessageBox() { return getContentCenter(0); }
+
+}  // namespace scene

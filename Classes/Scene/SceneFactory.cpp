@@ -1,0 +1,48 @@
+#include "Scene/SceneFactory.h"
+
+#include <map>
+
+#include "Scene/BaseScene.h"
+#include "Scene/InitializeScene.h"
+#include "platform/base/Log.h"
+
+namespace scene {
+
+namespace {
+
+std::map<Scenes, SceneFactory::Creator> defaultCreators() {
+    return {
+        {Scenes::Initialize, [] { return static_cast<BaseScene*>(InitializeScene::create()); }},
+    };
+}
+
+std::map<Scenes, SceneFactory::Creator>& creators() {
+    static std::map<Scenes, SceneFactory::Creator> table = defaultCreators();
+    return table;
+}
+
+}  // namespace
+
+bool SceneFactory::hasScene(Scenes value) { return creators().count(value) != 0; }
+
+BaseScene* SceneFactory::create(Scenes value) {
+    auto it = creators().find(value);
+    if (it == creators().end()) {
+        PLATFORM_LOG_ERROR("SceneFactory: no screen for index %d (%s); staying on the current screen",
+                           static_cast<int>(value), scenesName(value));
+        return nullptr;
+    }
+    return it->second();
+}
+
+void SceneFactory::setCreator(Scenes value, Creator creator) {
+    if (creator) {
+        creators()[value] = std::move(creator);
+    } else {
+        creators().erase(value);
+    }
+}
+
+void SceneFactory::restoreDefaults() { creators() = defaultCreators(); }
+
+}  // namespace scene
