@@ -121,11 +121,11 @@ std::vector<bean_ptr<T>> Database::findBeans(const std::string& sql, const SqlVa
             if (idColumn < 0)
                 throw database_error("id: column not found in SELECT query results");
         }
-        bean_ptr<T> handle = loadBean<T>(select.get_int64(idColumn));
+        bean_ptr<T> found = loadBean<T>(select.get_int64(idColumn));
         auto loaded = std::make_unique<T>();
         LoadBean loader(select, columns);
         loaded->hibernate(loader);
-        real_bean<T>* bean = handle.bean();
+        real_bean<T>* bean = found.bean();
         if (!bean->deleted) {
             if (bean->object) {
                 *bean->object = std::move(*loaded);
@@ -133,7 +133,7 @@ std::vector<bean_ptr<T>> Database::findBeans(const std::string& sql, const SqlVa
                 bean->object = std::move(loaded);
             }
         }
-        result.push_back(std::move(handle));
+        result.push_back(std::move(found));
     }
     return result;
 }

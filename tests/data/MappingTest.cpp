@@ -405,6 +405,9 @@ TEST(DatabaseFile, OpensOnlyWithThePassphrase) {
     marrowdin::SQLiteSelect sync(reopened.handle(), "PRAGMA synchronous;");
     ASSERT_TRUE(sync.step());
     EXPECT_EQ(sync.get_int(0), 2);
+    marrowdin::SQLiteSelect journal(reopened.handle(), "PRAGMA journal_mode;");
+    ASSERT_TRUE(journal.step());
+    EXPECT_EQ(journal.get_text(0), "delete");
 }
 
 TEST(DatabaseFile, RefusesFilesItCannotOpenOrDecrypt) {
