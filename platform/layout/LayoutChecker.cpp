@@ -29,7 +29,7 @@ std::string documentKey(std::string path) {
 
 }  // namespace
 
-LayoutChecker::LayoutChecker(fs::path folder) : folder_(std::move(folder)) {
+LayoutChecker::LayoutChecker(fs::path folder, std::string prefix) : folder_(std::move(folder)) {
     std::error_code ec;
     if (!fs::is_directory(folder_, ec)) return;
     std::vector<fs::path> files;
@@ -39,7 +39,7 @@ LayoutChecker::LayoutChecker(fs::path folder) : folder_(std::move(folder)) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        std::string rel = fs::relative(file, folder_, ec).generic_string();
+        std::string rel = prefix + fs::relative(file, folder_, ec).generic_string();
         std::ifstream in(file, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         LayoutError error;

@@ -27,10 +27,11 @@ std::string all(const LayoutChecker::Report& r) {
 }  // namespace
 
 TEST(LayoutChecker, GameDocumentsMeetTheGameTable) {
-    // The game's documents may not exist yet; whatever is there must read and match.
+    // The game's documents may not exist yet; whatever is there must read and match. The folder
+    // is copied to "kivo/" in the asset folders.
     LayoutExpectations table;
     registerGameLayoutExpectations(table);
-    auto report = LayoutChecker(testsupport::sourceDir() / "content/layouts").check(table);
+    auto report = LayoutChecker(testsupport::sourceDir() / "content/layouts", "kivo/").check(table);
     EXPECT_TRUE(report.ok()) << all(report);
 }
 

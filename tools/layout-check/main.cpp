@@ -9,10 +9,11 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: layout-check [--syntax-only] FOLDER\n"
-                 "Reads every .json layout document under FOLDER (an asset root, so a document's path\n"
-                 "is its place under FOLDER without the extension) and checks it against the members,\n"
-                 "handlers and sequences the game registers. --syntax-only skips that table.\n");
+                 "usage: layout-check [--syntax-only] [--prefix PREFIX] FOLDER\n"
+                 "Reads every .json layout document under FOLDER and checks it against the members,\n"
+                 "handlers and sequences the game registers. A document's path is PREFIX plus its\n"
+                 "place under FOLDER without the extension (content/layouts takes --prefix kivo/).\n"
+                 "--syntax-only skips the game's table.\n");
     return 2;
 }
 
@@ -21,9 +22,12 @@ int usage() {
 int main(int argc, char** argv) {
     bool syntaxOnly = false;
     const char* folder = nullptr;
+    std::string prefix;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--syntax-only") == 0) {
             syntaxOnly = true;
+        } else if (std::strcmp(argv[i], "--prefix") == 0 && i + 1 < argc) {
+            prefix = argv[++i];
         } else if (argv[i][0] == '-' || folder) {
             return usage();
         } else {
@@ -35,7 +39,7 @@ int main(int argc, char** argv) {
     platform::layout::LayoutExpectations table;
     if (!syntaxOnly) platform::layout::registerGameLayoutExpectations(table);
 
-    auto report = platform::layout::LayoutChecker(folder).check(table);
+    auto report = platform::layout::LayoutChecker(folder, prefix).check(table);
     for (const auto& p : report.problems) std::printf("%s\n", p.c_str());
     std::printf("%d documents, %d expectations, %zu problems\n", report.documents, report.expectations,
                 report.problems.size());
