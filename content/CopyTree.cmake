@@ -1,5 +1,7 @@
 # Copies every file of SOURCE into DESTINATION, keeping sub-folders, except README.md files.
 # Run with: cmake -DSOURCE=... -DDESTINATION=... [-DSTAMP=...] -P CopyTree.cmake
+# The folder exists even before the first layout document is written.
+file(MAKE_DIRECTORY ${DESTINATION})
 file(GLOB_RECURSE _files RELATIVE ${SOURCE} ${SOURCE}/*)
 foreach(_file ${_files})
   get_filename_component(_name ${_file} NAME)
