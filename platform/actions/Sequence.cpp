@@ -1,5 +1,7 @@
 #include "platform/actions/Sequence.h"
 
+#include <limits>
+
 namespace platform {
 
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> steps, std::vector<double> ends, float duration)
@@ -40,7 +42,8 @@ void Sequence::update(float t) {
     Node* target = getTarget();
     if (!target) return;
     const double duration = getDuration();
-    const double now = t >= 1 ? duration : static_cast<double>(t) * duration;
+    // At the end every step finishes, whatever rounding the float total carries.
+    const double now = t >= 1 ? std::numeric_limits<double>::infinity() : static_cast<double>(t) * duration;
     RefPtr<Sequence> self(this);
     while (current_ < steps_.size()) {
         FiniteTimeAction* s = steps_[current_].get();

@@ -1,6 +1,7 @@
 #include "platform/actions/Spawn.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -39,7 +40,7 @@ void Spawn::stop() {
 void Spawn::update(float t) {
     if (!getTarget()) return;
     RefPtr<Spawn> self(this);
-    const double now = t >= 1 ? getDuration() : static_cast<double>(t) * getDuration();
+    const double now = t >= 1 ? std::numeric_limits<double>::infinity() : static_cast<double>(t) * getDuration();
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* a = actions_[i].get();

@@ -66,6 +66,8 @@ void Director::applySceneSwitch() {
                 previous->cleanup();
             }
             running_ = next;
+            // A fade cut short by this replace had turned touches off.
+            touchDispatcher_.setDispatchEvents(true);
             next->onEnter();
             next->onEnterTransitionDidFinish();
         }
