@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include "Event/EventManager.h"
@@ -15,56 +10,14 @@
 #include "Model/PlayerRecord.h"
 #include "Model/_User.h"
 #include "Model/_UserShopInfo.h"
-#include "TestPaths.h"
-#include "platform/files/FileUtils.h"
+#include "ShellData.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void buildDatabase(const fs::path& path, const std::string& schemaFile, const std::string& rows) {
-    const std::string schema = readFile(testsupport::sourceDir() / "content" / schemaFile);
-    ASSERT_FALSE(schema.empty()) << schemaFile;
-    fs::create_directories(path.parent_path());
-    marrowdin::Database db(path.string());
-    db.dbExecQuery(schema);
-    if (!rows.empty()) db.dbExecQuery(rows);
-}
-
-/// Empty player template and a small master file, in a folder that lives as long as the
-/// process's shared database connections.
+/// The small start-up data of this test process.
 class StartUpData : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::random_device random;
-        static const fs::path root = fs::temp_directory_path() / ("alchemy-shell-" + std::to_string(random()));
-        static bool built = false;
-        if (!built) {
-            built = true;
-            buildDatabase(root / "assets" / "data" / "gameMaster.sqlite3", "master/schema.sql",
-                          "INSERT INTO Chara (id, name, city_id, sprite_name, full_name) VALUES "
-                          "(1, 'Lina', 1, 'lina', 'Lina Ashgrove');"
-                          "INSERT INTO update_sql (id, version, sql) VALUES "
-                          "(1, 2, 'UPDATE user SET money = money + 5;'),"
-                          "(2, 3, 'UPDATE user SET title = 7;'),"
-                          "(3, 3, 'UPDATE user SET money = money * 2;');");
-            buildDatabase(root / "assets" / "data" / "game.sqlite3", "player/schema.sql", "");
-            fs::create_directories(root / "writable");
-            std::atexit([] {
-                std::error_code ignored;
-                fs::remove_all(root, ignored);
-            });
-        }
-        platform::FileUtils::shared().setWritablePath((root / "writable").string() + "/");
-        platform::FileUtils::shared().setSearchPaths({(root / "assets").string() + "/"});
-    }
+    static void SetUpTestSuite() { shelltest::useStartUpData(); }
     void TearDown() override {
         event::EventManager::sharedManager()->removeAllListener();
         model::GlobalEntity::removeAllObjects();
