@@ -99,6 +99,16 @@ std::string nonEmptyText(const json& j, const std::string& place) {
     return s;
 }
 
+// Documents name assets relative to the search paths; anything that could leave them is refused.
+std::string assetPath(const json& j, const std::string& place) {
+    std::string s = nonEmptyText(j, place);
+    bool escapes = s.front() == '/' || s.find('\\') != std::string::npos || s == ".." ||
+                   s.rfind("../", 0) == 0 || s.find("/../") != std::string::npos ||
+                   (s.size() >= 3 && s.compare(s.size() - 3, 3, "/..") == 0);
+    if (escapes) fail(place, "\"" + s + "\" is not a relative asset path");
+    return s;
+}
+
 std::vector<float> numbers(const json& j, const std::string& place, std::size_t count, const char* wanted) {
     if (!j.is_array() || j.size() != count) wrongType(j, place, wanted);
     std::vector<float> out;
@@ -230,12 +240,12 @@ ButtonState state(const std::string& key, const std::string& place) {
     return choice<ButtonState>(json(key), place, kStates);
 }
 
-std::map<ButtonState, std::string> textsPerState(const json& j, const std::string& place) {
+std::map<ButtonState, std::string> textsPerState(const json& j, const std::string& place, bool files) {
     requireObject(j, place);
     std::map<ButtonState, std::string> out;
     for (auto it = j.begin(); it != j.end(); ++it) {
         std::string at = keyPlace(place, it.key());
-        out[state(it.key(), at)] = text(it.value(), at);
+        out[state(it.key(), at)] = files ? assetPath(it.value(), at) : text(it.value(), at);
     }
     return out;
 }
@@ -396,8 +406,17 @@ public:
     }
 
 private:
+    // Deeper trees than this are taken for a broken document; the limit also keeps the reader's
+    // recursion far from the stack's end.
+    static constexpr int kMaxDepth = 64;
+
     NodeSpec node(const json& j, const std::string& place) {
         requireObject(j, place);
+        if (++depth_ > kMaxDepth) fail(place, "nodes nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{depth_};
         NodeSpec n;
         n.place = place;
         std::string kindName = nonEmptyText(required(j, "kind", place), keyPlace(place, "kind"));
@@ -437,7 +456,7 @@ private:
             }
         }
 
-        if (has("file")) n.file = nonEmptyText(j["file"], at("file"));
+        if (has("file")) n.file = assetPath(j["file"], at("file"));
         if (has("frame")) n.frame = nonEmptyText(j["frame"], at("frame"));
         if (!n.file.empty() && !n.frame.empty()) fail(place, "a sprite takes either \"file\" or \"frame\", not both");
         if (has("textureRect")) {
@@ -448,7 +467,7 @@ private:
         if (has("capInsets")) n.capInsets = rect(j["capInsets"], at("capInsets"));
         if (has("preferredSize")) n.preferredSize = sizeSpec(j["preferredSize"], at("preferredSize"));
         if (has("text")) n.text = text(j["text"], at("text"));
-        if (has("font")) n.font = nonEmptyText(j["font"], at("font"));
+        if (has("font")) n.font = assetPath(j["font"], at("font"));
         if (has("fontSize")) {
             n.fontSize = number(j["fontSize"], at("fontSize"));
             if (*n.fontSize <= 0) fail(at("fontSize"), "must be greater than 0");
@@ -460,10 +479,10 @@ private:
         if (has("vAlign"))
             n.vAlign = choice<VAlign>(j["vAlign"], at("vAlign"),
                                       {{"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}});
-        if (has("images")) n.images = textsPerState(j["images"], at("images"));
+        if (has("images")) n.images = textsPerState(j["images"], at("images"), true);
         if (has("handler")) n.menuHandler = binding(j["handler"], at("handler"));
-        if (has("titles")) n.titles = textsPerState(j["titles"], at("titles"));
-        if (has("backgrounds")) n.backgrounds = textsPerState(j["backgrounds"], at("backgrounds"));
+        if (has("titles")) n.titles = textsPerState(j["titles"], at("titles"), false);
+        if (has("backgrounds")) n.backgrounds = textsPerState(j["backgrounds"], at("backgrounds"), true);
         if (has("titleColors")) {
             requireObject(j["titleColors"], at("titleColors"));
             for (auto it = j["titleColors"].begin(); it != j["titleColors"].end(); ++it) {
@@ -590,6 +609,7 @@ private:
 
     LayoutDocument& doc_;
     std::map<std::string, NodeKind> ids_;
+    int depth_ = 0;
 };
 
 std::optional<LayoutDocument> LayoutDocument::parse(const std::string& text, const std::string& name,

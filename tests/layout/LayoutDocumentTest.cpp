@@ -174,3 +174,55 @@ TEST(LayoutDocument, RelativePositionsAndSizesFollowTheParent) {
     ASSERT_TRUE(doc.has_value()) << error.toString();
     EXPECT_EQ(doc->root().size->resolve({320, 568}), Size(100, 284));
 }
+
+TEST(LayoutDocument, EveryCutShortDocumentIsRefusedCleanly) {
+    for (const char* name : {"AllKinds", "Bindings", "AutoPlay", "DiceAnimation", "Relative"}) {
+        const std::string text = readFile(fixture(std::string("good/kivo/test/") + name + ".json"));
+        const std::size_t end = text.find_last_of('}');
+        ASSERT_NE(end, std::string::npos);
+        for (std::size_t cut = 0; cut <= end; ++cut) {
+            LayoutError error;
+            auto doc = LayoutDocument::parse(text.substr(0, cut), name, error);
+            ASSERT_FALSE(doc.has_value()) << name << " cut at " << cut;
+            EXPECT_EQ(error.message, "malformed JSON") << name << " cut at " << cut;
+        }
+        LayoutError error;
+        EXPECT_TRUE(LayoutDocument::parse(text, name, error).has_value()) << error.toString();
+    }
+}
+
+TEST(LayoutDocument, RefusesPathsLeavingTheAssetFoldersDeepTreesAndBrokenText) {
+    struct Case {
+        std::string text;
+        std::string place;
+        std::string message;
+    };
+    std::string deep = R"({"kind": "Node"})";
+    for (int i = 0; i < 70; ++i) deep = R"({"kind": "Node", "children": [)" + deep + "]}";
+    std::string deepArrays(100000, '[');
+    const Case cases[] = {
+        {R"({"root": {"kind": "SubDocument", "file": "../secret"}})", "/root/file", "not a relative asset path"},
+        {R"({"root": {"kind": "Sprite", "file": "/etc/passwd"}})", "/root/file", "not a relative asset path"},
+        {R"({"root": {"kind": "Sprite", "file": "kivo/../../x.png"}})", "/root/file", "not a relative asset path"},
+        {R"({"root": {"kind": "Button", "backgrounds": {"normal": "a/.."}}})", "/root/backgrounds/normal",
+         "not a relative asset path"},
+        {R"({"root": {"kind": "Button", "titles": {"normal": "../ is fine in a title"}, "backgrounds": {"pressed": "a.png"}}})",
+         "/root/backgrounds/pressed", "unknown value \"pressed\""},
+        {R"({"root": )" + deep + "}", "/root" + [] {
+             std::string p;
+             for (int i = 0; i < 64; ++i) p += "/children/0";
+             return p;
+         }(),
+         "nested deeper than 64 levels"},
+        {deepArrays, "", "malformed JSON"},
+        {"{\"root\": {\"kind\": \"TtfLabel\", \"text\": \"\xff\xfe\"}}", "", "malformed JSON"},
+    };
+    for (const auto& c : cases) {
+        LayoutError error;
+        EXPECT_FALSE(LayoutDocument::parse(c.text, "inline", error).has_value()) << c.text.substr(0, 80);
+        if (!c.place.empty()) {
+            EXPECT_EQ(error.place, c.place);
+        }
+        EXPECT_NE(error.message.find(c.message), std::string::npos) << error.toString();
+    }
+}
