@@ -3,6 +3,7 @@
 #include "Event/EventManager.h"
 #include "Scene/LoadingScene.h"
 #include "platform/app/Director.h"
+#include "platform/layout/LayoutReader.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "platform/scene/TextureCache.h"
@@ -14,6 +15,30 @@ BaseScene::~BaseScene() {
     if (LoadingScene::currentScene == this) LoadingScene::currentScene = nullptr;
     platform::SpriteFrameCache::shared().removeUnusedSpriteFrames();
     platform::TextureCache::shared().removeUnusedTextures();
+}
+
+platform::layout::MenuHandler BaseScene::onResolveMenuItemHandler(platform::Ref*, const std::string&) {
+    return {};
+}
+
+platform::layout::ControlHandler BaseScene::onResolveControlHandler(platform::Ref*, const std::string&,
+                                                                    std::uint32_t) {
+    return {};
+}
+
+platform::Node* BaseScene::loadKIVO(const std::string& file, platform::layout::NodeLoaderLibrary* library) {
+    platform::layout::LayoutReader reader(library);
+    return reader.readNode(file, this);
+}
+
+platform::Node* BaseScene::addSubMenu(const std::string& name, platform::layout::NodeLoaderLibrary* library) {
+    platform::Node* menu = loadKIVO("kivo/alchemy/" + name, library);
+    if (!menu) return nullptr;
+    const platform::Point origin = getContentAreaOrigin();
+    menu->setPosition(origin + platform::Point(0, getContentAreaSize().height * 0.5f - 10));
+    setSubMenu(menu);
+    addChild(menu);
+    return menu;
 }
 
 void BaseScene::addBanner() {

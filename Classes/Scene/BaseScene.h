@@ -1,7 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/base/Geometry.h"
+#include "platform/layout/ControlHandlerResolver.h"
+#include "platform/layout/MenuItemHandlerResolver.h"
 #include "platform/scene/Scene.h"
+
+namespace platform::layout {
+class NodeLoaderLibrary;
+}
 
 namespace layer {
 class GlobalMenuLayer;
@@ -14,7 +23,9 @@ namespace scene {
 ///
 /// Screen geometry in design points, origin bottom-left: the ad strip is the bottom 50 points,
 /// the global menu a 56-point bar above it, and the content area everything above that.
-class BaseScene : public platform::Scene {
+class BaseScene : public platform::Scene,
+                  public platform::layout::MenuItemHandlerResolver,
+                  public platform::layout::ControlHandlerResolver {
 public:
     static constexpr float kAdHeight = 50;
     static constexpr float kGlobalMenuHeight = 56;
@@ -22,6 +33,21 @@ public:
     ~BaseScene() override;
 
     const char* getKindName() const override { return "BaseScene"; }
+
+    /// A screen names no handler of its own unless it overrides these.
+    platform::layout::MenuHandler onResolveMenuItemHandler(platform::Ref* target,
+                                                           const std::string& name) override;
+    platform::layout::ControlHandler onResolveControlHandler(platform::Ref* target,
+                                                             const std::string& name,
+                                                             std::uint32_t events) override;
+
+    /// The root of layout document `file`, read with a new reader whose owner is this screen;
+    /// `library` adds the custom classes the document uses. Null when it cannot be read.
+    platform::Node* loadKIVO(const std::string& file,
+                             platform::layout::NodeLoaderLibrary* library = nullptr);
+    /// Loads "kivo/alchemy/" + `name` as the sub menu, just above the middle of the content area.
+    platform::Node* addSubMenu(const std::string& name,
+                               platform::layout::NodeLoaderLibrary* library = nullptr);
 
     /// Per-screen hooks: `preload` ends the entering, `unload` starts the leaving.
     virtual void preload() {}
