@@ -1,7 +1,19 @@
 #include <cstdio>
+#include <string>
 
-// Placeholder until the desktop host lands: the platform's window and headless loop come with it.
-int main(int, char**) {
-    std::printf("alchemy: the desktop host is not built yet\n");
-    return 0;
+#include "DesktopApplication.h"
+#include "HostOptions.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = HostOptions::parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "alchemy: %s\n%s", error.c_str(), HostOptions::usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(HostOptions::usage(), stdout);
+        return 0;
+    }
+    return DesktopApplication(std::move(*options)).run();
 }

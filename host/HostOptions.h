@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// \brief The desktop host's command line.
+struct HostOptions {
+    int width = 640;
+    int height = 960;
+    bool headless = false;
+    /// Frames to run; 0 runs until the window is closed (required headless).
+    long frames = 0;
+    std::string inputFile;
+    std::string screenshot;
+    long screenshotEvery = 0;
+    std::string screenshotDir;
+    std::string dataDir;
+    std::string assetsDir;
+    bool help = false;
+
+    /// Null with `error` set when the command line is wrong.
+    static std::optional<HostOptions> parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+};
