@@ -98,6 +98,7 @@ TEST_F(ActionTest, SequenceDurationIsTheExactSumOfItsSteps) {
 TEST_F(ActionTest, CallBackThatRemovesItsOwnNodeIsSafe) {
     bool later = false;
     Node* doomed = Node::create();
+    RefPtr<Node> watch(doomed);
     scene_->addChild(doomed);
     doomed->runAction(Sequence::create({CallFunc::create([doomed] { doomed->removeFromParentAndCleanup(true); }),
                                         CallFunc::create([&later] { later = true; })}));
@@ -108,6 +109,8 @@ TEST_F(ActionTest, CallBackThatRemovesItsOwnNodeIsSafe) {
     EXPECT_FALSE(later) << "clean-up stops the rest of the sequence";
     TestHarness::step();
     EXPECT_EQ(scene_->getChildrenCount(), 1u);
+    EXPECT_EQ(doomed->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(doomed->getPosition(), Point()) << "the move stopped with the clean-up";
 }
 
 TEST_F(ActionTest, CallBackThatStopsItsOwnActionIsSafe) {

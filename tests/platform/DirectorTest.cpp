@@ -206,10 +206,9 @@ TEST_F(DirectorTest, BothScenesRunDuringAFadeAndTouchesAreIgnored) {
         int began = 0;
     };
     LogScene* out = LogScene::create("out");
-    auto* grab = new Grabber();
+    RefPtr<Grabber> grab = makeRef<Grabber>();
     grab->setTouchEnabled(true);
-    out->addChild(grab);
-    grab->release();
+    out->addChild(grab.get());
     director().runWithScene(out);
     TestHarness::step();
     LogScene* in = LogScene::create("in");
@@ -229,11 +228,11 @@ TEST_F(DirectorTest, BothScenesRunDuringAFadeAndTouchesAreIgnored) {
 }
 
 TEST_F(DirectorTest, ReplacingARunningFadeEndsBothOfItsScenes) {
-    LogScene* out = LogScene::create("out");
-    director().runWithScene(out);
+    RefPtr<LogScene> out(LogScene::create("out"));
+    director().runWithScene(out.get());
     TestHarness::step();
-    LogScene* in = LogScene::create("in");
-    director().replaceScene(TransitionFade::create(1, in));
+    RefPtr<LogScene> in(LogScene::create("in"));
+    director().replaceScene(TransitionFade::create(1, in.get()));
     TestHarness::step();
     LogScene* other = LogScene::create("other");
     director().replaceScene(other);
