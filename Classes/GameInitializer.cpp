@@ -22,6 +22,8 @@ void GameInitializer::init() {
     model::GlobalEntity::setStringObject(model::_User::get()->nickname, "_User::nickname");
     model::_UserShopInfo::checkAndCreate();
     upgradePlayerData();
+    // The server session (login, or registration on a device that has none) starts here once the
+    // game server client offers it; start-up never waits for it.
     model::GlobalEntity::setIntegerObject(1, "cityId");
 }
 

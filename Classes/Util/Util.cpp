@@ -4,8 +4,9 @@
 #include <climits>
 #include <cstddef>
 
-#include "Analytics/AppCCloudPlugin.h"
 #include <BuildSettings.h>
+
+#include "Analytics/AppCCloudPlugin.h"
 #include "platform/app/Director.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
@@ -96,9 +97,6 @@ void Util::initAppCCloud() {
 
 void Util::finishApplication() {}
 
-}  // namespace util
-
-namespace util {
 
 platform::Size Util::getViewSize() {
     const platform::Size window = platform::Director::getInstance().getWinSize();

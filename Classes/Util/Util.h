@@ -5,8 +5,6 @@
 
 #include "platform/base/Geometry.h"
 
-#include "platform/base/Geometry.h"
-
 namespace util {
 
 /// \brief The game's small helpers: time, money text, version comparison and screen geometry.
