@@ -104,7 +104,7 @@ Node* LayoutReader::readNode(const std::string& path, Ref* owner) {
 Node* LayoutReader::readNode(const std::string& path, Ref* owner, const Size& parentSize) {
     owner_ = owner;
     error_.reset();
-    manager_.reset();
+    root_.reset();
     stack_.clear();
     autoPlay_.clear();
     reported_.clear();
@@ -117,7 +117,7 @@ Node* LayoutReader::readNode(const std::string& path, Ref* owner, const Size& pa
         autoPlay_.clear();
         return nullptr;
     }
-    manager_ = AnimationManager::forNode(root);
+    root_ = root;
     // Only now, so a load that fails half-way leaves nothing running.
     for (auto& m : autoPlay_) m->runSequence(m->getAutoPlaySequenceName());
     autoPlay_.clear();

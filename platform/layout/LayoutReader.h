@@ -12,11 +12,7 @@
 #include "platform/layout/LayoutDocument.h"
 #include "platform/layout/LayoutError.h"
 #include "platform/layout/NodeLoaderLibrary.h"
-
-namespace platform {
-class Node;
-class Ref;
-}  // namespace platform
+#include "platform/scene/Node.h"
 
 namespace platform::layout {
 
@@ -46,8 +42,8 @@ public:
     static Node* load(const std::string& path, Ref* owner, NodeLoaderLibrary* library = nullptr);
 
     const std::optional<LayoutError>& getLastError() const { return error_; }
-    /// The animation manager of the root read last, or null.
-    AnimationManager* getAnimationManager() const { return manager_.get(); }
+    /// The animation manager of the root read last, or null. The reader keeps that root alive.
+    AnimationManager* getAnimationManager() const { return AnimationManager::forNode(root_.get()); }
     NodeLoaderLibrary* getLibrary() const { return library_.get(); }
 
 private:
@@ -68,7 +64,7 @@ private:
     RefPtr<NodeLoaderLibrary> library_;
     Ref* owner_ = nullptr;
     std::optional<LayoutError> error_;
-    RefPtr<AnimationManager> manager_;
+    RefPtr<Node> root_;
     std::vector<std::string> stack_;              // documents being read, for include loops
     std::vector<RefPtr<AnimationManager>> autoPlay_;
     std::set<std::string> reported_;

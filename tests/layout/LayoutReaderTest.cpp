@@ -522,3 +522,18 @@ TEST_F(LayoutTest, TheRootFollowsTheWindowByDefaultAndPathsMayCarryTheirExtensio
     EXPECT_EQ(a->getContentSize(), Director::getInstance().getWinSize());
     EXPECT_EQ(b->getContentSize(), a->getContentSize());
 }
+
+TEST_F(LayoutTest, ACustomClassThatMakesTheWrongNodeIsReportedNotTrusted) {
+    RefPtr<NodeLoaderLibrary> library(NodeLoaderLibrary::create());
+    library->registerNodeLoader("TestTab", makeRef<SimpleLoader<Node>>(NodeKind::Button).get());
+    library->registerNodeLoader("TestBar", makeRef<TestBarLoader>().get());
+    auto owner = makeRef<Owner>();
+    RefPtr<Node> root = LayoutReader(library.get()).readNode("kivo/test/CustomClass", owner.get());
+    ASSERT_TRUE(root) << allErrors();
+    EXPECT_EQ(errorsContaining("kivo/test/CustomClass.json: /root/children/0: class \"TestTab\" made a node that is "
+                               "not a Button; its properties are skipped"),
+              1)
+        << allErrors();
+    EXPECT_FALSE(owner->tab) << "the owner refuses a plain node where it binds a button";
+    EXPECT_EQ(errorsContaining(" function:onAssignMember line:"), 1) << allErrors();
+}
