@@ -40,7 +40,8 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (scene) next_ = scene;
+    // Replacing the running scene by itself would exit and clean it up under its own feet.
+    if (scene && scene != running_.get()) next_ = scene;
 }
 
 bool Director::isTransitionRunning() const {

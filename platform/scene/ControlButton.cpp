@@ -4,12 +4,11 @@
 
 namespace platform {
 
-ControlButton::ControlButton() = default;
+ControlButton::ControlButton() { needsLayout(); }
 
 ControlButton* ControlButton::create() {
     auto* b = new ControlButton();
     b->autorelease();
-    b->needsLayout();
     return b;
 }
 

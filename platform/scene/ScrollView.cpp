@@ -11,15 +11,21 @@ ScrollView::ScrollView() {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Point());
     setTouchEnabled(true);
+    // Usable as constructed, so that subclasses made with `new` need no extra set-up.
+    setViewSize(Size(200, 200));
+    setContainer(nullptr);
 }
 
-ScrollView* ScrollView::create() { return create(Size(200, 200)); }
-
-ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
+ScrollView* ScrollView::create() {
     auto* v = new ScrollView();
     v->autorelease();
+    return v;
+}
+
+ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
+    ScrollView* v = create();
     v->setViewSize(viewSize);
-    v->setContainer(container);
+    if (container) v->setContainer(container);
     return v;
 }
 

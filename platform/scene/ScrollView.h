@@ -21,6 +21,7 @@ enum class ScrollViewDirection { None, Horizontal, Vertical, Both };
 /// Drawing is clipped to the view rectangle.
 class ScrollView : public Layer {
 public:
+    /// A 200 × 200 view over an empty layer.
     static ScrollView* create();
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
 

@@ -15,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "platform/scene/TextureCache.h"
+#include "platform/scene/TransitionScene.h"
 
 namespace platform {
 
@@ -67,6 +68,9 @@ void dumpNode(const Node& node, int depth, bool includeHidden, std::string& out)
     out += line;
     out += '\n';
     for (const auto& child : node.getChildren()) dumpNode(*child, depth + 1, includeHidden, out);
+    // A transition's scenes are not its children; the one on screen is listed under it.
+    if (auto* transition = dynamic_cast<const TransitionScene*>(&node))
+        if (Scene* shown = transition->getShownScene()) dumpNode(*shown, depth + 1, includeHidden, out);
 }
 
 void collectByName(const Node* node, const std::string& name, std::vector<Node*>& out, bool firstOnly) {

@@ -58,6 +58,7 @@ public:
     /// One line per visible node, two spaces of indent per depth, children in draw order:
     /// kind, class, name, tag, z, world position, size, anchor, scale, rotation, opacity, colour,
     /// kind-specific fields and running action tags. Hidden subtrees appear only with `includeHidden`.
+    /// A running transition lists the scene it shows now under itself.
     static std::string dump(const Node* root, bool includeHidden = false);
     /// The running scene's dump (empty without one).
     static std::string dumpRunningScene(bool includeHidden = false);

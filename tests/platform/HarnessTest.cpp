@@ -7,6 +7,7 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
+#include "platform/scene/TransitionFade.h"
 
 using namespace platform;
 
@@ -72,6 +73,25 @@ TEST_F(HarnessTest, HoldKeepsTheTouchDownForTheGivenTime) {
     EXPECT_FALSE(h->down);
     EXPECT_NEAR(h->held, 2.0f, 1.0f / 60 + 1e-4);
     EXPECT_GE(h->held, 2.0f - 1e-4);
+}
+
+TEST_F(HarnessTest, DumpOfAFadeShowsTheSceneOnScreen) {
+    Scene* out = Scene::create();
+    out->addChild(Node::create(), 0, 1);
+    Director::getInstance().runWithScene(out);
+    TestHarness::step();
+    Scene* in = Scene::create();
+    in->addChild(Node::create(), 0, 2);
+    Director::getInstance().replaceScene(TransitionFade::create(1, in));
+    TestHarness::step(1, 0.25f);
+    std::string d = TestHarness::dumpRunningScene();
+    EXPECT_EQ(d.rfind("TransitionFade [platform::TransitionFade]", 0), 0u) << d;
+    EXPECT_NE(d.find("fade=128"), std::string::npos) << d;
+    EXPECT_NE(d.find("    Node [platform::Node] tag=1 "), std::string::npos) << d;
+    EXPECT_EQ(d.find("tag=2 "), std::string::npos) << d;
+    TestHarness::step(1, 0.5f);
+    d = TestHarness::dumpRunningScene();
+    EXPECT_NE(d.find("    Node [platform::Node] tag=2 "), std::string::npos) << d;
 }
 
 }  // namespace
