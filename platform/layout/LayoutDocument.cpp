@@ -430,7 +430,10 @@ private:
 
         auto at = [&](const char* key) { return keyPlace(place, key); };
         auto has = [&](const char* key) { return j.contains(key); };
-        if (has("class")) n.className = nonEmptyText(j["class"], at("class"));
+        if (has("class")) {
+            n.className = nonEmptyText(j["class"], at("class"));
+            if (n.kind == NodeKind::SubDocument) fail(at("class"), "a SubDocument takes no class");
+        }
         if (has("id")) {
             n.id = nonEmptyText(j["id"], at("id"));
             if (!ids_.insert({n.id, n.kind}).second) fail(at("id"), "id \"" + n.id + "\" is used twice");

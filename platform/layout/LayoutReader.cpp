@@ -153,8 +153,6 @@ Node* LayoutReader::buildNode(Document& doc, const NodeSpec& spec, const Size& p
     Node* node = nullptr;
     NodeLoader* loader = nullptr;
     if (spec.kind == NodeKind::SubDocument) {
-        if (!spec.className.empty())
-            throw ReadFailure{{name, spec.place + "/class", "a SubDocument takes no class"}};
         node = readDocument(spec.file, parentSize, name, spec.place);
     } else {
         if (spec.className.empty()) {
@@ -267,7 +265,9 @@ void LayoutReader::applyKind(Document& doc, Node* node, const NodeSpec& spec, co
         case NodeKind::Button: {
             auto* button = dyncast<ControlButton>(node);
             if (!button) return mismatch("Button");
-            if (!button->getTitleLabel()) button->setTitleLabel(Label::createWithTTF("", spec.font, spec.fontSize.value_or(12)));
+            const bool hasTitle = !spec.titles.empty() || !spec.font.empty() || spec.fontSize;
+            if (hasTitle && !button->getTitleLabel())
+                button->setTitleLabel(Label::createWithTTF("", spec.font, spec.fontSize.value_or(12)));
             if (!spec.font.empty()) button->setTitleTTFForState(spec.font, ControlState::Normal);
             if (spec.fontSize) button->setTitleTTFSizeForState(*spec.fontSize, ControlState::Normal);
             for (const auto& [state, title] : spec.titles) button->setTitleForState(title, controlState(state));

@@ -85,8 +85,8 @@ TEST(LayoutChecker, ReportsWhatADocumentLacks) {
 
 TEST(LayoutChecker, ReportsEveryUnreadableDocument) {
     auto report = LayoutChecker(fixtures() / "bad").check(LayoutExpectations());
-    EXPECT_EQ(report.documents, 24);
-    EXPECT_EQ(report.problems.size(), 24u) << all(report);
+    EXPECT_EQ(report.documents, 25);
+    EXPECT_EQ(report.problems.size(), 25u) << all(report);
     EXPECT_TRUE(hasProblem(report, "unknown-kind.json: /root/children/1/kind: unknown node kind \"Sprit\"")) << all(report);
 }
 

@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown-event.json", "/root/handlers/0/events/0", "unknown value \"touchUpInsid\""},
         BadCase{"unknown-target.json", "/root/member/target", "unknown value \"parent\""},
         BadCase{"subdocument-without-file.json", "/root", "missing property \"file\""},
+        BadCase{"subdocument-with-class.json", "/root/class", "a SubDocument takes no class"},
         BadCase{"integer-out-of-range.json", "/root/tag", "out of range"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
         std::string name;
@@ -78,7 +79,7 @@ TEST(LayoutDocument, EveryBadFixtureIsCoveredByTheTable) {
     // A new error fixture without a row above would silently go untested.
     std::size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(fixture("bad"))) files += e.path().extension() == ".json";
-    EXPECT_EQ(files, 24u);
+    EXPECT_EQ(files, 25u);
 }
 
 TEST(LayoutDocument, MissingFileNamesThePathWithItsExtension) {
