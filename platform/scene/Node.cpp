@@ -254,7 +254,8 @@ void Node::resumeSchedulerAndActions() {
 Action* Node::runAction(Action* action) {
     PLATFORM_ASSERT(action != nullptr, "runAction: null action");
     if (!action) return nullptr;
-    actions().addAction(action, this, !running_);
+    // A node paused by hand keeps new actions paused too.
+    actions().addAction(action, this, !running_ || scheduler().isTargetPaused(this));
     return action;
 }
 

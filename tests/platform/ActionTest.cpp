@@ -284,6 +284,16 @@ TEST_F(ActionTest, PauseStopsActionsAndUpdatesUntilResumed) {
     EXPECT_NEAR(node_->getPositionX(), 50, 1e-3);
 }
 
+TEST_F(ActionTest, ActionsRunOnAPausedNodeWaitForItsResume) {
+    node_->pauseSchedulerAndActions();
+    node_->runAction(MoveBy::create(0.5f, Point(10, 0)));
+    TestHarness::step(5);
+    EXPECT_EQ(node_->getPositionX(), 0);
+    node_->resumeSchedulerAndActions();
+    TestHarness::step(1, 0.5f);
+    EXPECT_NEAR(node_->getPositionX(), 10, 1e-3);
+}
+
 TEST_F(ActionTest, AnimateShowsEachFrameForItsDelay) {
     Texture2D* sheet = Texture2D::create("sheet.png", 128, 32);
     std::vector<SpriteFrame*> frames;
