@@ -1,0 +1,17 @@
+#include "UI/ControlButtonCustomLoader.h"
+
+#include "UI/ControlButtonCustom.h"
+
+namespace myui {
+
+ControlButtonCustomLoader* ControlButtonCustomLoader::loader() {
+    auto* loader = new ControlButtonCustomLoader();
+    loader->autorelease();
+    return loader;
+}
+
+platform::Node* ControlButtonCustomLoader::createNode(const platform::layout::NodeSpec&) {
+    return ControlButtonCustom::create();
+}
+
+}  // namespace myui

@@ -1,0 +1,17 @@
+#include "UI/ScrollBarLoader.h"
+
+#include "UI/ScrollBar.h"
+
+namespace myui {
+
+ScrollBarLoader* ScrollBarLoader::loader() {
+    auto* loader = new ScrollBarLoader();
+    loader->autorelease();
+    return loader;
+}
+
+platform::Node* ScrollBarLoader::createNode(const platform::layout::NodeSpec&) {
+    return ScrollBar::create();
+}
+
+}  // namespace myui

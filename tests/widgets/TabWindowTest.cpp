@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "UI/ControlButtonCustom.h"
+#include "UI/ScrollBar.h"
+#include "UI/TabLabel.h"
+#include "UI/TabWindow.h"
+#include "UI/TapItem.h"
+#include "WidgetFixture.h"
+
+using platform::Point;
+using platform::Size;
+using platform::TestHarness;
+
+namespace {
+
+constexpr const char* kWindowLayout = "kivo/alchemy/parts/TabWindow";
+constexpr const char* kItemLayout = "kivo/alchemy/parts/TapItemCommon";
+
+class TabWindowTest : public WidgetTest {
+protected:
+    myui::TabWindow* openWindow() {
+        myui::TabWindow* window = myui::TabWindow::create(kWindowLayout);
+        window->setPosition(160, 240);
+        scene()->addChild(window);
+        return window;
+    }
+    std::vector<myui::TapItem*> fill(myui::TabWindow* window, int tab, int count, bool lazy = true) {
+        std::vector<myui::TapItem*> items;
+        for (int i = 0; i < count; ++i) {
+            myui::TapItem* item = myui::TapItem::create();
+            if (lazy)
+                item->setupLazy(kItemLayout, i, 0, "Entry " + std::to_string(i), i + 1);
+            else
+                item->setup(kItemLayout, i, 0, "Entry " + std::to_string(i), i + 1);
+            window->addItem(tab, item);
+            items.push_back(item);
+        }
+        return items;
+    }
+};
+
+TEST_F(TabWindowTest, OpensWithItsMembersBoundAndThePagesHidden) {
+    myui::TabWindow* window = openWindow();
+    ASSERT_NE(window->getRoot(), nullptr);
+    ASSERT_NE(window->getScrollBar(), nullptr);
+    ASSERT_NE(window->getScrollBar()->getBarSprite(), nullptr);
+    ASSERT_NE(window->getNotFound(), nullptr);
+    ASSERT_NE(window->getFinishButton(), nullptr);
+    EXPECT_FALSE(window->getFinishButton()->isVisible());
+    for (const auto& page : window->getRoot()->getChildren()) EXPECT_FALSE(page->isVisible());
+    for (int tab = 1; tab <= 5; ++tab) {
+        ASSERT_NE(window->getTabNode(tab), nullptr) << tab;
+        EXPECT_EQ(window->getTabNode(tab)->getIndex(), tab);
+        EXPECT_NE(window->getScrollView(tab), nullptr) << tab;
+    }
+    EXPECT_EQ(window->getItemSize(), Size(150, 30));
+    EXPECT_EQ(window->getChildByTag(myui::TabWindow::kRootTag)->getParent(), window);
+}
+
+TEST_F(TabWindowTest, GridPlacesEntriesInOneOrTwoColumnsFromTheTop) {
+    struct Case {
+        bool single;
+        int count;
+        int rows;
+    };
+    const Case cases[] = {{false, 5, 3}, {false, 4, 2}, {false, 1, 1}, {true, 5, 5}};
+    for (const Case& c : cases) {
+        myui::TabWindow* window = openWindow();
+        window->setSingleType(c.single);
+        std::vector<myui::TapItem*> items = fill(window, 1, c.count, false);
+        window->show(1);
+        const float h = window->getItemSize().height;
+        const float w = items[0]->getContentSize().width;
+        ASSERT_EQ(window->getItemSize(), items[0]->getContentSize());
+        platform::ScrollView* view = window->getScrollView(1);
+        const float H = static_cast<float>(c.rows) * h;
+        EXPECT_EQ(view->getContentSize(), Size(300, H)) << c.count;
+        EXPECT_FLOAT_EQ(view->getContentOffset().y, view->getViewSize().height - H);
+        const float viewWidth = view->getViewSize().width;
+        for (int i = 0; i < c.count; ++i) {
+            Point expected;
+            if (c.single)
+                expected = Point((viewWidth - w) * 0.5f, H - static_cast<float>(i) * h);
+            else
+                expected =
+                    Point((viewWidth - 2 * w) * 0.5f + (i % 2 ? w : 0), H - static_cast<float>(i / 2) * h);
+            EXPECT_EQ(items[i]->getPosition(), expected)
+                << "entry " << i << (c.single ? " single" : " double");
+            EXPECT_EQ(items[i]->getParent(), view->getContainer());
+        }
+        window->removeFromParent();
+    }
+}
+
+TEST_F(TabWindowTest, EntryFourOfFiveSitsLeftInTheThirdRow) {
+    myui::TabWindow* window = openWindow();
+    std::vector<myui::TapItem*> items = fill(window, 1, 5, false);
+    window->show(1);
+    const float h = window->getItemSize().height;
+    EXPECT_EQ(window->getScrollView(1)->getContentSize().height, 3 * h);
+    EXPECT_EQ(items[4]->getPositionX(), items[0]->getPositionX());
+    EXPECT_EQ(items[4]->getPositionY(), items[0]->getPositionY() - 2 * h);
+    // The entry's top edge is its position: the last row ends at the content's bottom.
+    EXPECT_FLOAT_EQ(items[4]->getBoundingBox().getMinY(), 0);
+}
+
+TEST_F(TabWindowTest, EmptyTabShowsNotFoundAndMinTabFallsBackToOne) {
+    myui::TabWindow* window = openWindow();
+    EXPECT_EQ(window->getMinTabIndex(), 1);
+    window->setTabName(1, "Materials");
+    window->setTabName(2, "Food");
+    fill(window, 2, 3);
+    EXPECT_EQ(window->getMinTabIndex(), 2);
+    window->show(1);
+    EXPECT_TRUE(window->getNotFound()->isVisible());
+    EXPECT_EQ(window->getScrollView(1)->getContentSize(), Size(300, 0));
+    // Nothing to scroll: the thumb is hidden and nothing becomes NaN.
+    EXPECT_FALSE(window->getScrollBar()->getBarSprite()->isVisible());
+    EXPECT_FALSE(std::isnan(window->getScrollBar()->getBarPosition()));
+    window->show(2);
+    EXPECT_FALSE(window->getNotFound()->isVisible());
+    EXPECT_EQ(window->getTabNode(1)->getTitleForState(platform::ControlState::Normal), "Materials");
+}
+
+TEST_F(TabWindowTest, MinTabIgnoresTabsFromTenUp) {
+    myui::TabWindow* window = openWindow();
+    fill(window, 12, 1);
+    EXPECT_EQ(window->getMinTabIndex(), 1);
+    fill(window, 4, 1);
+    fill(window, 3, 1);
+    EXPECT_EQ(window->getMinTabIndex(), 3);
+}
+
+TEST_F(TabWindowTest, TappingATabShowsItAndReportsBeforeAndAfter) {
+    myui::TabWindow* window = openWindow();
+    fill(window, 1, 4);
+    fill(window, 2, 2);
+    window->show(1);
+    TestHarness::step();
+    EventRecorder* recorder = listen({"TabWindow::onSelectTab()::begin", "TabWindow::onSelectTab()"});
+    int shownAtBegin = -1;
+    recorder->onHeard = [&](event::Event* e) {
+        if (e->isEqualKey("TabWindow::onSelectTab()::begin")) shownAtBegin = window->getShowIndex();
+    };
+    TestHarness::tap(window->getTabNode(2));
+    EXPECT_EQ(recorder->keys(), (std::vector<std::string>{"se_start", "TabWindow::onSelectTab()::begin",
+                                                          "TabWindow::onSelectTab()"}));
+    EXPECT_EQ(recorder->heard[1].object, window);
+    EXPECT_EQ(shownAtBegin, 1);
+    EXPECT_EQ(window->getSelectedIndex(), 2);
+    EXPECT_EQ(window->getShowIndex(), 2);
+    EXPECT_FALSE(window->getTabNode(2)->isEnabled());
+    EXPECT_TRUE(window->getTabNode(1)->isEnabled());
+    EXPECT_TRUE(window->getScrollView(2)->isVisible());
+    EXPECT_FALSE(window->getScrollView(1)->isVisible());
+}
+
+TEST_F(TabWindowTest, CloseReportsWhileStillShownThenLeaves) {
+    myui::TabWindow* window = openWindow();
+    fill(window, 1, 2);
+    window->show(1);
+    TestHarness::step();
+    EventRecorder* recorder = listen({"TabWindow::onClose()"});
+    bool attachedWhenHeard = false;
+    recorder->onHeard = [&](event::Event* e) {
+        if (e->isEqualKey("TabWindow::onClose()")) attachedWhenHeard = window->getParent() == scene();
+    };
+    TestHarness::tap(window->getCancelButton());
+    EXPECT_EQ(recorder->keys(), (std::vector<std::string>{"se_start", "TabWindow::onClose()"}));
+    EXPECT_TRUE(attachedWhenHeard);
+    EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
+TEST_F(TabWindowTest, FinishButtonMovesTheCancelButtonAside) {
+    myui::TabWindow* window = openWindow();
+    const Point finish = window->getFinishButton()->getPosition();
+    window->setVisibleFinish(true);
+    EXPECT_TRUE(window->getFinishButton()->isVisible());
+    EXPECT_EQ(window->getCancelButton()->getPosition(), Point(-finish.x, finish.y));
+    window->setVisibleFinish(false);
+    EXPECT_EQ(window->getCancelButton()->getPosition(), Point(0, finish.y));
+}
+
+// Lists of thousands of pieces load only the entries that scroll into view.
+TEST_F(TabWindowTest, LazyEntriesLoadAsTheyScrollIntoView) {
+    myui::TabWindow* window = openWindow();
+    std::vector<myui::TapItem*> items = fill(window, 1, 200);
+    EXPECT_TRUE(items[0]->isSetUp()) << "the first entry is measured when added";
+    EXPECT_FALSE(items[1]->isSetUp());
+    window->show(1);
+    platform::ScrollView* view = window->getScrollView(1);
+    const float h = window->getItemSize().height;
+    const int visibleRows = static_cast<int>(view->getViewSize().height / h) + 1;
+    int loaded = 0;
+    for (myui::TapItem* item : items) loaded += item->isSetUp();
+    EXPECT_GT(loaded, 2 * (visibleRows - 1));
+    EXPECT_LE(loaded, 2 * (visibleRows + 1));
+    EXPECT_FALSE(items.back()->isSetUp());
+    EXPECT_FALSE(items.back()->isVisible());
+
+    view->setContentOffset(Point(0, 0));
+    EXPECT_TRUE(items.back()->isSetUp());
+    EXPECT_TRUE(items.back()->isVisible());
+    EXPECT_FALSE(items[0]->isVisible()) << "entries scrolled out of view are hidden";
+    EXPECT_FALSE(items[100]->isSetUp());
+    EXPECT_EQ(items.back()->getNameLabel()->getString(), "Entry 199");
+}
+
+TEST_F(TabWindowTest, ScrollingMovesTheThumbFromTopToBottom) {
+    myui::TabWindow* window = openWindow();
+    fill(window, 1, 40);
+    window->show(1);
+    myui::ScrollBar* bar = window->getScrollBar();
+    myui::ControlButtonCustom* thumb = bar->getBarSprite();
+    ASSERT_TRUE(thumb->isVisible());
+    const float half =
+        (bar->getBackgroundSprite()->getContentSize().height - thumb->getContentSize().height) * 0.5f;
+    EXPECT_FLOAT_EQ(thumb->getPositionY(), half) << "a list opens at its top";
+    window->getScrollView(1)->setContentOffset(Point(0, 0));
+    EXPECT_FLOAT_EQ(thumb->getPositionY(), -half);
+}
+
+}  // namespace
