@@ -5,6 +5,7 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
+#include "Model/_Item.h"
 
 namespace model {
 
@@ -22,6 +23,12 @@ public:
     double f = 0.0;
     double g = 0.0;
     double h = 0.0;
+
+    /// The factor for a compound's type letter "a" ... "h"; 1.0 for any other text.
+    double getTypeValue(const std::string& letter) const;
+    _Item::ptr getItem() const;
+    /// Records of the additives the player holds at least one piece of, by id.
+    static list findHave();
 
     template <class V>
     void hibernate(V& v) {

@@ -5,6 +5,7 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
+#include "Model/_Compound.h"
 
 namespace model {
 
@@ -13,6 +14,11 @@ class _Recipe : public BaseMarrowdinModel<marrowdin::bean_ptr<_Recipe>, _Recipe>
 public:
     int id = 0;
     int compound_id = 0;
+
+    /// The compounds taught by the recipe items the player holds (all recipes for 0, otherwise only
+    /// recipe item `recipeItemId`), by compound id. Recipe pieces are not used up by alchemy.
+    static _Compound::list findCanCompounds(int recipeItemId);
+    static _Compound::list findCanCompounds() { return findCanCompounds(0); }
 
     template <class V>
     void hibernate(V& v) {

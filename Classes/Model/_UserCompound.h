@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -16,6 +17,13 @@ public:
     int count = 0;
     int created_at = 0;
     int updated_at = 0;
+
+    /// Adds `n` made pieces to the result item's record, creating it at the first make.
+    static void countup(int itemId, int n);
+    /// True while the result item has never been made.
+    static bool isNew(int itemId);
+    /// Every record by result item id.
+    static std::map<int, ptr> getAllMap();
 
     template <class V>
     void hibernate(V& v) {
