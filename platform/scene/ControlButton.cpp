@@ -88,17 +88,24 @@ void ControlButton::setTitleTTFSizeForState(float size, ControlState) {
 }
 
 void ControlButton::setBackgroundSpriteForState(Scale9Sprite* sprite, ControlState state) {
+    RefPtr<Scale9Sprite> keep(sprite);
     auto it = backgrounds_.find(key(state));
     if (it != backgrounds_.end()) {
         if (it->second == sprite) return;
-        if (it->second.get() == shownBackground_) shownBackground_ = nullptr;
-        removeChild(it->second.get(), true);
+        RefPtr<Scale9Sprite> old = it->second;
         backgrounds_.erase(it);
+        if (old.get() == shownBackground_) shownBackground_ = nullptr;
+        // One sprite may serve several states; it stays while any of them uses it.
+        const bool stillUsed = std::any_of(backgrounds_.begin(), backgrounds_.end(),
+                                           [&old](const auto& entry) { return entry.second == old; });
+        if (!stillUsed) removeChild(old.get(), true);
     }
     if (sprite) {
-        if (sprite->getParent()) sprite->removeFromParentAndCleanup(false);
         backgrounds_[key(state)] = sprite;
-        addChild(sprite, 0);
+        if (sprite->getParent() != this) {
+            if (sprite->getParent()) sprite->removeFromParentAndCleanup(false);
+            addChild(sprite, 0);
+        }
     }
     needsLayout();
 }

@@ -114,6 +114,19 @@ TEST_F(ControlTest, BackgroundFollowsTheStateAndThePreferredSize) {
     EXPECT_EQ(button_->getBackgroundSprite(), normal);
 }
 
+TEST_F(ControlTest, OneBackgroundMayServeSeveralStates) {
+    Scale9Sprite* shared = Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(Texture2D::create("bg.png", 30, 30)));
+    button_->setBackgroundSpriteForState(shared, ControlState::Normal);
+    button_->setBackgroundSpriteForState(shared, ControlState::Highlighted);
+    EXPECT_EQ(shared->getParent(), button_);
+    button_->setBackgroundSpriteForState(nullptr, ControlState::Highlighted);
+    EXPECT_EQ(shared->getParent(), button_) << "still the normal background";
+    TestHarness::touchDown(0, Point(100, 100));
+    EXPECT_EQ(button_->getBackgroundSprite(), shared);
+    EXPECT_TRUE(shared->isVisible());
+    TestHarness::touchUp(0, Point(100, 100));
+}
+
 TEST_F(ControlTest, HandlerThatRemovesTheButtonIsSafe) {
     button_->addTargetWithActionForControlEvents(
         nullptr, [](Ref* sender, ControlEvent) { static_cast<Node*>(sender)->removeFromParentAndCleanup(true); },
