@@ -1,6 +1,7 @@
 #include <string>
 
 #include "PlatformFixture.h"
+#include "platform/base/Clock.h"
 #include "platform/actions/DelayTime.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Layer.h"
@@ -46,6 +47,17 @@ TEST_F(HarnessTest, DumpListsTheVisibleTreeInDrawOrder) {
                        "rot=0 hidden opacity=255 color=(255,255,255) texture=\"x.png\"\n"),
               std::string::npos)
         << all;
+}
+
+TEST_F(HarnessTest, ClockMovesWithoutFramesAndFramesDoNotMoveTheClock) {
+    Clock::setUnixTime(1700000000);
+    const std::uint64_t frames = Director::getInstance().getTotalFrames();
+    TestHarness::advanceClock(86400);
+    EXPECT_EQ(Clock::unixTime(), 1700086400);
+    EXPECT_EQ(Director::getInstance().getTotalFrames(), frames);
+    TestHarness::stepSeconds(2.0);
+    EXPECT_EQ(Clock::unixTime(), 1700086400);
+    Clock::useSystemClock();
 }
 
 TEST_F(HarnessTest, HoldKeepsTheTouchDownForTheGivenTime) {

@@ -81,6 +81,33 @@ TEST(ImageHeader, SizesComeFromTheFileHeader) {
     }
 }
 
+// Image files are assets, but a cut-short or damaged one must fail cleanly, never read past its end.
+TEST(ImageHeader, CutShortHeadersAreRefusedUntilTheSizeFieldsAreThere) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t needed;  // bytes up to the end of the size fields
+    };
+    const Case cases[] = {
+        {"png", pngHeader(96, 32), 24},
+        {"jpeg", jpegHeader(640, 1136), 17},
+        {"gif", std::string("GIF89a\x30\x00\x10\x00", 10), 10},
+    };
+    for (const Case& c : cases) {
+        const auto full = ImageHeaderLoader::readSize(c.bytes);
+        ASSERT_TRUE(full.has_value()) << c.name;
+        for (std::size_t n = 0; n <= c.bytes.size(); ++n) {
+            const auto size = ImageHeaderLoader::readSize(c.bytes.substr(0, n));
+            EXPECT_EQ(size.has_value(), n >= c.needed) << c.name << " cut to " << n;
+            if (size) {
+                EXPECT_EQ(size->wide, full->wide) << c.name << " cut to " << n;
+            }
+        }
+    }
+    // A JPEG whose segment length points past the end.
+    EXPECT_FALSE(ImageHeaderLoader::readSize(std::string("\xFF\xD8\xFF\xE0\xFF\xF0\x00", 7)).has_value());
+}
+
 TEST_F(ResourcesTest, TextureCacheLoadsOnceAndSizesFollowTheContentScale) {
     write("face.png", pngHeader(96, 48));
     Texture2D* t = TextureCache::shared().addImage("face.png");
