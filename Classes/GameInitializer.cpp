@@ -11,6 +11,7 @@
 #include "Model/_User.h"
 #include "Model/_UserShopInfo.h"
 #include "Scene/InitializeScene.h"
+#include "Util/Server.h"
 #include "Util/Util.h"
 #include "platform/base/Log.h"
 
@@ -22,8 +23,12 @@ void GameInitializer::init() {
     model::GlobalEntity::setStringObject(model::_User::get()->nickname, "_User::nickname");
     model::_UserShopInfo::checkAndCreate();
     upgradePlayerData();
-    // The server session (login, or registration on a device that has none) starts here once the
-    // game server client offers it; start-up never waits for it.
+    // Both run asynchronously: start-up never waits for the server.
+    if (util::Server::isRegistered()) {
+        util::Server::login();
+    } else {
+        util::Server::regist();
+    }
     model::GlobalEntity::setIntegerObject(1, "cityId");
 }
 
