@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <variant>
 
 #include "platform/app/Director.h"
 #include "platform/base/Log.h"
@@ -330,13 +331,21 @@ void LayoutReader::applyCommon(Node* node, const NodeSpec& spec, const Size& par
 
 void LayoutReader::setCustomProperties(Document& doc, Node* node, NodeLoader* loader, const NodeSpec& spec) {
     for (const CustomProperty& p : spec.customProperties) {
-        bool taken = loader && loader->onSetCustomProperty(node, p.name, p.value);
-        if (!taken)
-            if (auto* receiver = dynamic_cast<CustomPropertyAssigner*>(node))
-                taken = receiver->onAssignCustomProperty(node, p.name, p.value);
-        if (!taken)
-            if (auto* receiver = dynamic_cast<CustomPropertyAssigner*>(owner_))
-                taken = receiver->onAssignCustomProperty(node, p.name, p.value);
+        bool taken = false;
+        // Receivers read the value with std::get; a document that gives another type than the
+        // class reads must not take the game down.
+        try {
+            taken = loader && loader->onSetCustomProperty(node, p.name, p.value);
+            if (!taken)
+                if (auto* receiver = dynamic_cast<CustomPropertyAssigner*>(node))
+                    taken = receiver->onAssignCustomProperty(node, p.name, p.value);
+            if (!taken)
+                if (auto* receiver = dynamic_cast<CustomPropertyAssigner*>(owner_))
+                    taken = receiver->onAssignCustomProperty(node, p.name, p.value);
+        } catch (const std::bad_variant_access&) {
+            warn(doc, p.place + "/type", "custom property \"" + p.name + "\" is not of the type its receiver takes");
+            taken = true;
+        }
         if (!taken) unclaimed(doc, "custom property", p.name, p.place);
     }
 }

@@ -537,3 +537,22 @@ TEST_F(LayoutTest, ACustomClassThatMakesTheWrongNodeIsReportedNotTrusted) {
     EXPECT_FALSE(owner->tab) << "the owner refuses a plain node where it binds a button";
     EXPECT_EQ(errorsContaining(" function:onAssignMember line:"), 1) << allErrors();
 }
+
+TEST_F(LayoutTest, ACustomPropertyOfAnotherTypeThanTheClassReadsIsReported) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.path() / "Typed.json") << R"({"root": {"kind": "Button", "class": "TestTab", "customProperties": [
+        {"name": "index", "type": "float", "value": 2.5}, {"name": "label", "type": "text", "value": "kept"}]}})";
+    FileUtils::shared().setSearchPaths({dir.str() + "/"});
+    RefPtr<NodeLoaderLibrary> library(NodeLoaderLibrary::create());
+    library->registerNodeLoader("TestTab", makeRef<TestTabLoader>().get());
+    RefPtr<Node> root = LayoutReader(library.get()).readNode("Typed", nullptr);
+    ASSERT_TRUE(root) << allErrors();
+    auto* tab = dyncast<TestTab>(root.get());
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->index, 0);
+    EXPECT_EQ(tab->label, "kept") << "the other properties still arrive";
+    EXPECT_EQ(errorsContaining("Typed.json: /root/customProperties/0/type: custom property \"index\" is not of the "
+                               "type its receiver takes"),
+              1)
+        << allErrors();
+}
