@@ -162,6 +162,40 @@ TEST_F(DirectorTest, UpdatesRunByPriorityThenScheduleOrder) {
     EXPECT_EQ(gLog, (std::vector<std::string>{"early:update", "mid2:update", "late:update"}));
 }
 
+TEST_F(DirectorTest, UpdatesMayRemoveLaterNodesAndScheduleNewOnes) {
+    struct Killer : Node {
+        void update(float) override {
+            gLog.push_back("killer");
+            if (victim) victim->removeFromParentAndCleanup(true);
+            victim = nullptr;
+            if (newcomer) newcomer->scheduleUpdate();
+        }
+        Node* victim = nullptr;
+        Node* newcomer = nullptr;
+    };
+    LogScene* s = LogScene::create("s");
+    director().runWithScene(s);
+    TestHarness::step();
+    RefPtr<Killer> killer = makeRef<Killer>();
+    LogScene* victim = LogScene::create("victim");
+    LogScene* newcomer = LogScene::create("newcomer");
+    s->addChild(killer.get());
+    s->addChild(victim);
+    s->addChild(newcomer);
+    killer->victim = victim;
+    killer->newcomer = newcomer;
+    killer->scheduleUpdate();
+    victim->scheduleUpdate();
+    gLog.clear();
+    TestHarness::step();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"killer", "victim:exitStart", "victim:exit", "victim:cleanup"}))
+        << "the removed node's update is skipped, the new one waits a frame";
+    gLog.clear();
+    killer->newcomer = nullptr;
+    TestHarness::step();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"killer", "newcomer:update"}));
+}
+
 // The loading screen's path: fade into it, learn that the fade has finished, schedule a one-shot
 // call for the next frame and fade into the target from there.
 TEST_F(DirectorTest, FadeTransitionOrderAndTiming) {
