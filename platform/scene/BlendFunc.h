@@ -15,7 +15,7 @@ enum class BlendFactor {
     OneMinusDstColor,
 };
 
-/// How a drawn picture is mixed with what is below it (source and destination factors).
+/// \brief How a drawn picture is mixed with what is below it (source and destination factors).
 struct BlendFunc {
     BlendFactor src = BlendFactor::One;
     BlendFactor dst = BlendFactor::OneMinusSrcAlpha;

@@ -2,22 +2,10 @@
 
 #include <string>
 
+#include "platform/scene/LabelMetrics.h"
 #include "platform/scene/Node.h"
 
 namespace platform {
-
-class Label;
-
-enum class TextHAlignment { Left, Center, Right };
-enum class TextVAlignment { Top, Center, Bottom };
-
-/// \brief Measures label text; a renderer installs one that reads the real font metrics.
-class LabelMetrics {
-public:
-    virtual ~LabelMetrics() = default;
-    /// The size of the label's text in points, within its dimensions when those are set.
-    virtual Size measure(const Label& label) = 0;
-};
 
 /// \brief Text in a TrueType or a bitmap font, behind one text and colour interface.
 ///
