@@ -1,0 +1,54 @@
+#include "UI/WidgetLayoutExpectations.h"
+
+#include "platform/layout/LayoutExpectations.h"
+
+namespace myui {
+
+namespace {
+
+using platform::layout::HandlerKind;
+using platform::layout::LayoutExpectation;
+
+void tapItemBase(LayoutExpectation& e) {
+    e.member("button", "Button").member("icon", "Sprite").member("name", "Label");
+    e.member("anyText", "Label").member("anyText2", "Label");
+    e.handler("onSelectItem", HandlerKind::Control);
+}
+
+}  // namespace
+
+void registerWidgetLayoutExpectations(platform::layout::LayoutExpectations& table) {
+    for (const char* path : {"kivo/alchemy/parts/TabWindow", "kivo/alchemy/parts/TabWindowSingle"}) {
+        LayoutExpectation& window = table.add(path, "myui::TabWindow");
+        window.member("root", "Node").member("scrollBar", "ScrollBar").member("blackLayer", "Node");
+        for (const char* button : {"finishButton", "backButton", "cancelButton"})
+            window.member(button, "Button");
+        for (const char* label : {"selectNum", "notFound", "anyText"}) window.member(label, "Label");
+        for (const char* handler : {"onSelectTab", "onClose", "onFinish", "onBack"})
+            window.handler(handler, HandlerKind::Control);
+    }
+
+    table.add("kivo/alchemy/parts/ScrollBar", "myui::ScrollBar")
+        .member("backgroundSprite", "NineSliceSprite")
+        .member("barSprite", "ControlButtonCustom")
+        .handler("onButtonEvent", HandlerKind::Control);
+
+    LayoutExpectation& item = table.add("kivo/alchemy/parts/TapItemCommon", "myui::TapItem");
+    tapItemBase(item);
+    item.member("num", "Label")
+        .member("quality", "Label")
+        .member("price", "Label")
+        .member("newIcon", "Sprite");
+
+    LayoutExpectation& toggle = table.add("kivo/alchemy/parts/TapItemCompanion", "myui::TapItemToggle");
+    tapItemBase(toggle);
+    toggle.member("toggleIcon", "Sprite").member("price", "Label").member("priceLabel", "Label");
+    toggle.member("levelText", "Label");
+
+    LayoutExpectation& pad = table.add("kivo/alchemy/parts/NumPad", "myui::NumPad");
+    pad.member("display", "Label").member("title", "Label").member("maxNum", "Label");
+    for (const char* handler : {"onTap", "onDelete", "onFinish", "onCancel"})
+        pad.handler(handler, HandlerKind::Control);
+}
+
+}  // namespace myui
