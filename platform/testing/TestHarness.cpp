@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/app/Director.h"
+#include "platform/app/View.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/Clock.h"
 #include "platform/scene/Node.h"
@@ -106,6 +107,10 @@ void TestHarness::resetPlatform() {
     SpriteFrameCache::shared().removeSpriteFrames();
     TextureCache::shared().removeAllTextures();
     AutoreleasePool::shared().drain();
+}
+
+void TestHarness::useView(const Size& frame, int maxTextureSize) {
+    Director::getInstance().setView(View::create(frame, maxTextureSize));
 }
 
 Point TestHarness::worldCentre(const Node* node) {

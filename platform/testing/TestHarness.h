@@ -27,6 +27,9 @@ public:
     static void advanceClock(double seconds);
     /// Director reset plus an emptied pool, texture and frame caches: a clean slate between tests.
     static void resetPlatform();
+    /// Attaches a fresh view of `frame` pixels (no design resolution yet) to the director, as a
+    /// device of that screen would.
+    static void useView(const Size& frame, int maxTextureSize = 4096);
 
     /// The centre of a node's content rectangle, in world points.
     static Point worldCentre(const Node* node);

@@ -13,7 +13,7 @@ class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::TestHarness::resetPlatform();
-        platform::Director::getInstance().setView(platform::View::create(platform::Size(320, 480), 4096));
+        platform::TestHarness::useView(platform::Size(320, 480));
         platform::Director::getInstance().getView()->setDesignResolutionSize(320, 480,
                                                                             platform::ResolutionPolicy::ShowAll);
         platform::AutoreleasePool::shared().drain();
