@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
@@ -78,6 +79,10 @@ TEST_F(SceneGraphTest, ChildrenAreOrderedByZThenByArrival) {
 }
 
 TEST_F(SceneGraphTest, AddChildRefusesSecondParentsCyclesAndNull) {
+    std::vector<std::string> errors;
+    Log::setSink([&errors](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
     Node* a = Node::create();
     Node* b = Node::create();
     Node* c = Node::create();
@@ -91,6 +96,8 @@ TEST_F(SceneGraphTest, AddChildRefusesSecondParentsCyclesAndNull) {
     EXPECT_EQ(c->getParent(), b) << "a child with a parent is not moved";
     a->addChild(nullptr);
     EXPECT_EQ(a->getChildrenCount(), 1u);
+    Log::setSink(nullptr);
+    EXPECT_EQ(errors.size(), 4u) << "each refusal is reported, none aborts";
 }
 
 TEST_F(SceneGraphTest, ParentsRetainChildrenAndReleaseThemOnRemoval) {
