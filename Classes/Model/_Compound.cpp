@@ -24,23 +24,35 @@ constexpr int kCountedMakeableCap = 99999999;
 
 int _Compound::getMaterialId(int i) const {
     switch (i) {
-        case 1: return m_id1;
-        case 2: return m_id2;
-        case 3: return m_id3;
-        case 4: return m_id4;
-        case 5: return m_id5;
-        default: return 0;
+        case 1:
+            return m_id1;
+        case 2:
+            return m_id2;
+        case 3:
+            return m_id3;
+        case 4:
+            return m_id4;
+        case 5:
+            return m_id5;
+        default:
+            return 0;
     }
 }
 
 int _Compound::getMaterialNum(int i) const {
     switch (i) {
-        case 1: return m_val1;
-        case 2: return m_val2;
-        case 3: return m_val3;
-        case 4: return m_val4;
-        case 5: return m_val5;
-        default: return 0;
+        case 1:
+            return m_val1;
+        case 2:
+            return m_val2;
+        case 3:
+            return m_val3;
+        case 4:
+            return m_val4;
+        case 5:
+            return m_val5;
+        default:
+            return 0;
     }
 }
 
@@ -53,9 +65,13 @@ _Item::list _Compound::getMaterialItems() const {
     return _Item::find("id IN (%d, %d, %d, %d, %d)", m_id1, m_id2, m_id3, m_id4, m_id5);
 }
 
-_Item::ptr _Compound::getResultItem() const { return _Item::findOne(r_id); }
+_Item::ptr _Compound::getResultItem() const {
+    return _Item::findOne(r_id);
+}
 
-bool _Compound::hasMaterialWindow(int i) const { return static_cast<bool>(getMaterialItem(i)); }
+bool _Compound::hasMaterialWindow(int i) const {
+    return static_cast<bool>(getMaterialItem(i));
+}
 
 std::int64_t _Compound::getMaterialNeed(int i, int num) const {
     const int perMake = getMaterialNum(i);
@@ -142,7 +158,8 @@ bool _Compound::isEnough(int num, const MaterialSelection& selection) const {
         if (it == selection.end()) continue;
         for (const auto& piece : it->second) {
             // Only stored pieces of the slot's item count, each of them once.
-            if (!piece || _UserItem::isDummyId(piece.get_id()) || piece->item_id != getMaterialId(i)) return false;
+            if (!piece || _UserItem::isDummyId(piece.get_id()) || piece->item_id != getMaterialId(i))
+                return false;
             if (!used.insert(piece.get_id()).second) return false;
         }
     }
@@ -221,10 +238,12 @@ std::optional<_Compound::Product> _Compound::execAlchemy(int num, const Material
     _UserCompound::countup(product.itemId, product.count);
     if (!_UserTutorial::isClear(kFirstAlchemyTutorial)) _UserTutorial::clear(kFirstAlchemyTutorial);
     // Reported only once the make is stored.
-    db.afterCommit([itemId = product.itemId, quality = product.quality, count = product.count, additiveItemId]() {
-        analytics::GA::sendEvent("alchemy", std::to_string(itemId), std::to_string(quality), count);
-        if (additiveItemId > 0) analytics::GA::sendEvent("alchemy_use_item", std::to_string(additiveItemId), "0");
-    });
+    db.afterCommit(
+        [itemId = product.itemId, quality = product.quality, count = product.count, additiveItemId]() {
+            analytics::GA::sendEvent("alchemy", std::to_string(itemId), std::to_string(quality), count);
+            if (additiveItemId > 0)
+                analytics::GA::sendEvent("alchemy_use_item", std::to_string(additiveItemId), "0");
+        });
     transaction.commit();
     return product;
 }

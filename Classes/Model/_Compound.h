@@ -123,17 +123,15 @@ public:
     /// is kept. Empty (nothing changed) when the selection is not enough, the additive is not held,
     /// the totals exceed the integer range or there is no player record. A database failure rolls
     /// everything back and is raised.
-    std::optional<Product> execAlchemy(int num, const MaterialSelection& selection,
-                                       int additiveItemId) const;
+    std::optional<Product> execAlchemy(int num, const MaterialSelection& selection, int additiveItemId) const;
 
     template <class V>
     void hibernate(V& v) {
-        v & MARROWDIN_NVP(id) & MARROWDIN_NVP(m_id1) & MARROWDIN_NVP(m_val1)
-           & MARROWDIN_NVP(m_id2) & MARROWDIN_NVP(m_val2) & MARROWDIN_NVP(m_id3)
-           & MARROWDIN_NVP(m_val3) & MARROWDIN_NVP(m_id4) & MARROWDIN_NVP(m_val4)
-           & MARROWDIN_NVP(m_id5) & MARROWDIN_NVP(m_val5) & MARROWDIN_NVP(r_id)
-           & MARROWDIN_NVP(r_val) & MARROWDIN_NVP(level) & MARROWDIN_NVP(cost)
-           & MARROWDIN_NVP(exp) & MARROWDIN_NVP(type);
+        v& MARROWDIN_NVP(id) & MARROWDIN_NVP(m_id1) & MARROWDIN_NVP(m_val1) & MARROWDIN_NVP(m_id2) &
+            MARROWDIN_NVP(m_val2) & MARROWDIN_NVP(m_id3) & MARROWDIN_NVP(m_val3) & MARROWDIN_NVP(m_id4) &
+            MARROWDIN_NVP(m_val4) & MARROWDIN_NVP(m_id5) & MARROWDIN_NVP(m_val5) & MARROWDIN_NVP(r_id) &
+            MARROWDIN_NVP(r_val) & MARROWDIN_NVP(level) & MARROWDIN_NVP(cost) & MARROWDIN_NVP(exp) &
+            MARROWDIN_NVP(type);
     }
 
 private:

@@ -18,7 +18,9 @@ double _CompoundItem::getTypeValue(const std::string& letter) const {
     return 1.0;
 }
 
-_Item::ptr _CompoundItem::getItem() const { return _Item::findOne(id); }
+_Item::ptr _CompoundItem::getItem() const {
+    return _Item::findOne(id);
+}
 
 _CompoundItem::list _CompoundItem::findHave() {
     std::vector<int> additiveIds;

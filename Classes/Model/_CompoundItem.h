@@ -10,7 +10,8 @@
 namespace model {
 
 /// \brief The quality factors of an item, one per compound type (table "Compound_Item").
-class _CompoundItem : public BaseMarrowdinModel<marrowdin::bean_ptr<_CompoundItem>, _CompoundItem>, public MasterRecord {
+class _CompoundItem : public BaseMarrowdinModel<marrowdin::bean_ptr<_CompoundItem>, _CompoundItem>,
+                      public MasterRecord {
 public:
     static constexpr bool kIdCached = true;
 
@@ -32,9 +33,8 @@ public:
 
     template <class V>
     void hibernate(V& v) {
-        v & MARROWDIN_NVP(id) & MARROWDIN_NVP(a) & MARROWDIN_NVP(b)
-           & MARROWDIN_NVP(c) & MARROWDIN_NVP(d) & MARROWDIN_NVP(e)
-           & MARROWDIN_NVP(f) & MARROWDIN_NVP(g) & MARROWDIN_NVP(h);
+        v& MARROWDIN_NVP(id) & MARROWDIN_NVP(a) & MARROWDIN_NVP(b) & MARROWDIN_NVP(c) & MARROWDIN_NVP(d) &
+            MARROWDIN_NVP(e) & MARROWDIN_NVP(f) & MARROWDIN_NVP(g) & MARROWDIN_NVP(h);
     }
 };
 

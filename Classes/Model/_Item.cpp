@@ -17,7 +17,9 @@ std::string _Item::getItemSpritePath(int itemId) {
     return marrowdin::Condition::format("alchemy/item/%d.png", itemId);
 }
 
-platform::Sprite* _Item::getItemSprite() const { return platform::Sprite::create(getItemSpritePath(id)); }
+platform::Sprite* _Item::getItemSprite() const {
+    return platform::Sprite::create(getItemSpritePath(id));
+}
 
 platform::Sprite* _Item::getMoneySprite() {
     return platform::Sprite::create("kivoResources/parts/icon_money.png");

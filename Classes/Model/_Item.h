@@ -52,9 +52,9 @@ public:
 
     template <class V>
     void hibernate(V& v) {
-        v & MARROWDIN_NVP(id) & MARROWDIN_NVP(name) & MARROWDIN_NVP(type)
-           & MARROWDIN_NVP(category) & MARROWDIN_NVP(sub_category) & MARROWDIN_NVP(my_shop_price)
-           & MARROWDIN_NVP(sell_time) & MARROWDIN_NVP(rare);
+        v& MARROWDIN_NVP(id) & MARROWDIN_NVP(name) & MARROWDIN_NVP(type) & MARROWDIN_NVP(category) &
+            MARROWDIN_NVP(sub_category) & MARROWDIN_NVP(my_shop_price) & MARROWDIN_NVP(sell_time) &
+            MARROWDIN_NVP(rare);
     }
 };
 

@@ -21,9 +21,8 @@ std::string joinIds(const std::set<int>& ids) {
 }  // namespace
 
 _Compound::list _Recipe::findCanCompounds(int recipeItemId) {
-    const _Item::list recipeItems = recipeItemId == 0
-                                        ? _Item::find("type='recipe'")
-                                        : _Item::find("type='recipe' AND id=%d", recipeItemId);
+    const _Item::list recipeItems = recipeItemId == 0 ? _Item::find("type='recipe'")
+                                                      : _Item::find("type='recipe' AND id=%d", recipeItemId);
     std::vector<int> recipeItemIds;
     for (const auto& item : recipeItems) recipeItemIds.push_back(item->id);
 

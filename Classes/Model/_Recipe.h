@@ -22,7 +22,7 @@ public:
 
     template <class V>
     void hibernate(V& v) {
-        v & MARROWDIN_NVP(id) & MARROWDIN_NVP(compound_id);
+        v& MARROWDIN_NVP(id) & MARROWDIN_NVP(compound_id);
     }
 };
 

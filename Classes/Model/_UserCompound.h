@@ -10,7 +10,8 @@
 namespace model {
 
 /// \brief How often the player has made an item by alchemy (table "user_compound").
-class _UserCompound : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserCompound>, _UserCompound>, public PlayerRecord {
+class _UserCompound : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserCompound>, _UserCompound>,
+                      public PlayerRecord {
 public:
     int user_id = 0;
     int item_id = 0;
@@ -27,8 +28,8 @@ public:
 
     template <class V>
     void hibernate(V& v) {
-        v & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(item_id) & MARROWDIN_NVP(count)
-           & MARROWDIN_NVP(created_at) & MARROWDIN_NVP(updated_at);
+        v& MARROWDIN_NVP(user_id) & MARROWDIN_NVP(item_id) & MARROWDIN_NVP(count) &
+            MARROWDIN_NVP(created_at) & MARROWDIN_NVP(updated_at);
     }
 };
 

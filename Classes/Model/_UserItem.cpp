@@ -97,7 +97,9 @@ std::map<int, int> _UserItem::getItemCounts(const std::string& category, const s
     return counts;
 }
 
-std::map<int, int> _UserItem::getItemCounts() { return getItemCounts(std::string(), std::string()); }
+std::map<int, int> _UserItem::getItemCounts() {
+    return getItemCounts(std::string(), std::string());
+}
 
 std::map<int, int> _UserItem::getItemCountsOfCollection() {
     const std::map<int, int> held = getItemCounts();
@@ -118,6 +120,8 @@ _UserItem::ptr _UserItem::dummy(int itemId) {
     return findOneByQuery(sql);
 }
 
-_Item::ptr _UserItem::getItem() const { return _Item::findOne(item_id); }
+_Item::ptr _UserItem::getItem() const {
+    return _Item::findOne(item_id);
+}
 
 }  // namespace model

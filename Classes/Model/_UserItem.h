@@ -60,8 +60,8 @@ public:
 
     template <class V>
     void hibernate(V& v) {
-        v & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(item_id) & MARROWDIN_NVP(quality)
-           & MARROWDIN_NVP(created_at) & MARROWDIN_NVP(updated_at);
+        v& MARROWDIN_NVP(user_id) & MARROWDIN_NVP(item_id) & MARROWDIN_NVP(quality) &
+            MARROWDIN_NVP(created_at) & MARROWDIN_NVP(updated_at);
     }
 };
 

@@ -13,9 +13,10 @@ std::map<int, _UserItemCollection::ptr>& _UserItemCollection::seen() {
 void _UserItemCollection::addIgnore(int itemId) {
     _User::ptr user = _User::get();
     const int userId = user ? static_cast<int>(user.get_id()) : -1;
-    getConnection().dbExecQuery(marrowdin::Condition::format(
-        "INSERT OR IGNORE INTO %s (id, user_id, item_id, created_at) values ((SELECT MAX(id) FROM %s) + 1, %d, %d, %d)",
-        table(), table(), userId, itemId, now()));
+    getConnection().dbExecQuery(
+        marrowdin::Condition::format("INSERT OR IGNORE INTO %s (id, user_id, item_id, created_at) values "
+                                     "((SELECT MAX(id) FROM %s) + 1, %d, %d, %d)",
+                                     table(), table(), userId, itemId, now()));
 }
 
 bool _UserItemCollection::isNew(int itemId) {

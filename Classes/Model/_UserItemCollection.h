@@ -10,7 +10,9 @@
 namespace model {
 
 /// \brief An item the player has ever acquired (table "user_item_collection").
-class _UserItemCollection : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserItemCollection>, _UserItemCollection>, public PlayerRecord {
+class _UserItemCollection
+    : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserItemCollection>, _UserItemCollection>,
+      public PlayerRecord {
 public:
     int user_id = 0;
     int item_id = 0;
@@ -25,7 +27,7 @@ public:
 
     template <class V>
     void hibernate(V& v) {
-        v & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(item_id) & MARROWDIN_NVP(created_at);
+        v& MARROWDIN_NVP(user_id) & MARROWDIN_NVP(item_id) & MARROWDIN_NVP(created_at);
     }
 
 private:

@@ -19,6 +19,7 @@
 #include "Mapping/Transaction.h"
 #include "Model/_User.h"
 #include "TestPaths.h"
+#include "platform/base/AutoreleasePool.h"
 #include "platform/base/Clock.h"
 #include "platform/files/FileUtils.h"
 
@@ -68,8 +69,8 @@ INSERT INTO system_text (id, key, text) VALUES
 )SQL";
 
 /// Tables that hold the player's progress, emptied before every test.
-inline const std::vector<std::string> kPlayerTables = {
-    "user", "user_item", "user_item_collection", "user_compound", "user_tutorial"};
+inline const std::vector<std::string> kPlayerTables = {"user", "user_item", "user_item_collection",
+                                                       "user_compound", "user_tutorial"};
 
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -96,8 +97,12 @@ public:
         return *environment;
     }
 
-    marrowdin::Database& player() const { return manager::DataManager::sharedManager()->getGameDataConnection(); }
-    marrowdin::Database& master() const { return manager::DataManager::sharedManager()->getMasterDataConnection(); }
+    marrowdin::Database& player() const {
+        return manager::DataManager::sharedManager()->getGameDataConnection();
+    }
+    marrowdin::Database& master() const {
+        return manager::DataManager::sharedManager()->getMasterDataConnection();
+    }
 
 private:
     Environment() {
@@ -152,7 +157,11 @@ protected:
         marrowdin::Transaction(db).rollback();
         model::_User::checkAndCreate();
     }
-    void TearDown() override { platform::Clock::useSystemClock(); }
+    void TearDown() override {
+        // Texts and sprites handed out are autoreleased; a test has no frame to drain them.
+        platform::AutoreleasePool::shared().drain();
+        platform::Clock::useSystemClock();
+    }
 
     static marrowdin::Database& player() { return Environment::shared().player(); }
     static int rowCount(const std::string& sql) {

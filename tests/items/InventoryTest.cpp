@@ -9,7 +9,6 @@
 #include "Model/_Item.h"
 #include "Model/_UserItem.h"
 #include "Model/_UserItemCollection.h"
-#include "platform/base/AutoreleasePool.h"
 #include "platform/scene/Sprite.h"
 
 namespace {
@@ -304,7 +303,6 @@ TEST_F(Inventory, IconsComeFromTheItemFolder) {
     _Item missing;
     missing.id = 987654;
     EXPECT_EQ(missing.getItemSprite(), nullptr);
-    platform::AutoreleasePool::shared().drain();
 }
 
 }  // namespace
