@@ -139,8 +139,28 @@ LayoutChecker::Report LayoutChecker::check(const LayoutExpectations& table) cons
                                           handlerKindName(h.kind));
             }
         }
-        for (const auto& s : e.sequences())
-            if (!doc->second.findSequence(s)) report.problems.push_back(where + "no sequence \"" + s + "\"");
+        for (const auto& s : e.sequences()) {
+            const LayoutDocument* holder = &doc->second;
+            std::string in;
+            if (!s.member.empty()) {
+                in = " in member \"" + s.member + "\"";
+                auto m = b.members.find(s.member);
+                holder = nullptr;
+                if (m == b.members.end()) {
+                    report.problems.push_back(where + "no member \"" + s.member + "\" holding sequence \"" + s.name + "\"");
+                    continue;
+                }
+                if (m->second->kind == NodeKind::SubDocument) {
+                    auto sub = documents_.find(documentKey(m->second->file));
+                    if (sub != documents_.end()) holder = &sub->second;
+                }
+                if (!holder) {
+                    report.problems.push_back(where + "member \"" + s.member + "\" is not a readable sub-document");
+                    continue;
+                }
+            }
+            if (!holder->findSequence(s.name)) report.problems.push_back(where + "no sequence \"" + s.name + "\"" + in);
+        }
     }
     return report;
 }

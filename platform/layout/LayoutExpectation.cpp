@@ -17,8 +17,8 @@ LayoutExpectation& LayoutExpectation::handler(const std::string& name, HandlerKi
     return *this;
 }
 
-LayoutExpectation& LayoutExpectation::sequence(const std::string& name) {
-    sequences_.push_back(name);
+LayoutExpectation& LayoutExpectation::sequence(const std::string& name, const std::string& member) {
+    sequences_.push_back({name, member});
     return *this;
 }
 

@@ -52,7 +52,8 @@ TEST(LayoutChecker, GoodFixturesMeetTheirTable) {
         .member("face", "Sprite")  // bound from inside the sub-document
         .handler("onThrowFinish", HandlerKind::CallFunc)
         .handler("onDiceShown", HandlerKind::CallFunc)
-        .sequence("throw");
+        .sequence("throw")
+        .sequence("dice_2", "dice");
     table.add("kivo/test/Dice", "Dice").sequence("dice_1").sequence("dice_2");
     table.add("kivo/test/CustomClass", "Tabs").member("tab", "TestTab").member("tab", "Button");
     auto report = LayoutChecker(fixtures() / "good").check(table);
@@ -69,11 +70,14 @@ TEST(LayoutChecker, ReportsWhatADocumentLacks) {
         .member("okButton", "TestTab")
         .handler("onOk", HandlerKind::Menu)
         .handler("onNothing")
-        .sequence("Finish");
+        .sequence("Finish")
+        .sequence("dice_1", "plain")
+        .sequence("dice_1", "ghost");
+    table.add("kivo/test/DiceAnimation", "Dice").sequence("dice_9", "dice").sequence("dice_1");
     table.add("kivo/test/NotThere", "Ghost").member("x");
     auto report = LayoutChecker(fixtures() / "good").check(table);
     EXPECT_FALSE(report.ok());
-    EXPECT_EQ(report.problems.size(), 7u) << all(report);
+    EXPECT_EQ(report.problems.size(), 11u) << all(report);
     EXPECT_TRUE(hasProblem(report, "kivo/test/AllKinds (Owner): no member \"missingMember\"")) << all(report);
     EXPECT_TRUE(hasProblem(report, "member \"sprite\" at /root/children/3 is a Sprite, expected Label")) << all(report);
     EXPECT_TRUE(hasProblem(report, "member \"okButton\" at /root/children/9 is a Button, expected TestTab")) << all(report);
@@ -81,6 +85,15 @@ TEST(LayoutChecker, ReportsWhatADocumentLacks) {
     EXPECT_TRUE(hasProblem(report, "no handler \"onNothing\"")) << all(report);
     EXPECT_TRUE(hasProblem(report, "no sequence \"Finish\"")) << all(report);
     EXPECT_TRUE(hasProblem(report, "kivo/test/NotThere (Ghost): document not found")) << all(report);
+    EXPECT_TRUE(hasProblem(report, "member \"plain\" is not a readable sub-document")) << all(report);
+    EXPECT_TRUE(hasProblem(report, "no member \"ghost\" holding sequence \"dice_1\"")) << all(report);
+    EXPECT_TRUE(hasProblem(report, "kivo/test/DiceAnimation (Dice): no sequence \"dice_9\" in member \"dice\""))
+        << all(report);
+    EXPECT_NE(std::find(report.problems.begin(), report.problems.end(),
+                        "kivo/test/DiceAnimation (Dice): no sequence \"dice_1\""),
+              report.problems.end())
+        << "a sub-document's sequence does not count as the including document's own\n"
+        << all(report);
 }
 
 TEST(LayoutChecker, ReportsEveryUnreadableDocument) {
