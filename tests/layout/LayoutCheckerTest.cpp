@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/layout/LayoutChecker.h"
@@ -116,4 +119,26 @@ TEST(LayoutChecker, AMissingFolderHoldsNoDocuments) {
     auto report = LayoutChecker(fixtures() / "no-such-folder").check(LayoutExpectations());
     EXPECT_TRUE(report.ok());
     EXPECT_EQ(report.documents, 0);
+}
+
+TEST(LayoutChecker, TheToolExitsWithTheOutcome) {
+    const auto tool = testsupport::binaryDir() / "tools/layout-check/layout-check";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "layout-check is not built";
+    struct Case {
+        std::string args;
+        int status;
+    };
+    const Case cases[] = {
+        {"--syntax-only " + (fixtures() / "good").string(), 0},
+        {(fixtures() / "bad").string(), 1},
+        {(fixtures() / "links").string(), 1},
+        {"--prefix kivo/ " + (testsupport::sourceDir() / "content/layouts").string(), 0},
+        {"", 2},
+        {"--unknown " + (fixtures() / "good").string(), 2},
+    };
+    for (const auto& c : cases) {
+        int raw = std::system(("'" + tool.string() + "' " + c.args + " > /dev/null 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << c.args;
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args;
+    }
 }
