@@ -149,6 +149,19 @@ TEST_F(DialogLayerTest, MemberOfTheWrongKindIsReportedAndLeftUnset) {
     EXPECT_EQ(recorder_->count("se_start"), 1);
 }
 
+TEST_F(DialogLayerTest, DialogThatOnlyTheScreenHoldsClosesCleanly) {
+    InfoDialogLayer* dialog = InfoDialogLayer::create();
+    ASSERT_NE(dialog, nullptr);
+    dialog->show();
+    step();  // the autorelease pool lets go; the screen is the only holder now
+    platform::Node* ok = TestHarness::findByName(scene_, "okButton");
+    ASSERT_NE(ok, nullptr);
+    TestHarness::tap(ok);
+    step();
+    EXPECT_EQ(recorder_->count(InfoDialogLayer::kOkKey), 1);
+    EXPECT_EQ(TestHarness::findByName(scene_, "okButton"), nullptr);
+}
+
 TEST_F(DialogLayerTest, MissingDocumentGivesNoDialog) {
     EXPECT_EQ(InfoDialogLayer::create("kivo/alchemy/dialog/NoSuchDialog"), nullptr);
 }
