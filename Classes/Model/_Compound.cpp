@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "Analytics/GA.h"
+#include "Analytics/AlchemyAnalytics.h"
 #include "Mapping/Transaction.h"
 #include "Model/Saturating.h"
 #include "Model/_CompoundItem.h"
@@ -127,6 +127,10 @@ bool _Compound::canCompound(int playerLevel) const {
     return canCompoundNum() > 0;
 }
 
+int _Compound::clampMakes(std::int64_t requested, int makeable) {
+    return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(requested, 1), makeable));
+}
+
 _Compound::ListMark _Compound::getListMark(int playerLevel, const std::map<int, int>& counts,
                                            const std::map<int, _UserCompound::ptr>& made) const {
     ListMark mark;
@@ -240,9 +244,7 @@ std::optional<_Compound::Product> _Compound::execAlchemy(int num, const Material
     // Reported only once the make is stored.
     db.afterCommit(
         [itemId = product.itemId, quality = product.quality, count = product.count, additiveItemId]() {
-            analytics::GA::sendEvent("alchemy", std::to_string(itemId), std::to_string(quality), count);
-            if (additiveItemId > 0)
-                analytics::GA::sendEvent("alchemy_use_item", std::to_string(additiveItemId), "0");
+            analytics::AlchemyAnalytics::sendMade(itemId, quality, count, additiveItemId);
         });
     transaction.commit();
     return product;

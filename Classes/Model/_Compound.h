@@ -100,6 +100,9 @@ public:
     bool canCompound(int playerLevel) const;
     static bool canCompound(int itemId, int need) { return canCompoundNum(itemId, need) > 0; }
 
+    /// The number of makes asked for, held to 1 ... `makeable` (0 when nothing can be made).
+    static int clampMakes(std::int64_t requested, int makeable);
+
     /// The entry of the compound list, from counts per item and the made-result records by item.
     ListMark getListMark(int playerLevel, const std::map<int, int>& counts,
                          const std::map<int, _UserCompound::ptr>& made) const;

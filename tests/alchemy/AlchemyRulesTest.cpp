@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../items/InventoryDatabase.h"
+#include "Analytics/AlchemyAnalytics.h"
 #include "Mapping/database_error.h"
 #include "Model/_Compound.h"
 #include "Model/_CompoundItem.h"
@@ -140,8 +141,45 @@ TEST(AlchemyMakeable, MaterialSlots) {
     EXPECT_EQ(compound.getMaterialNeed(5, INT_MAX), 5LL * INT_MAX);
 }
 
+TEST(AlchemyMakeable, NumberOfMakesStaysInRange) {
+    struct Case {
+        std::int64_t requested;
+        int makeable;
+        int num;
+    };
+    const std::vector<Case> cases = {{0, 5, 1},
+                                     {-3, 5, 1},
+                                     {1, 5, 1},
+                                     {5, 5, 5},
+                                     {6, 5, 5},
+                                     {99999999999LL, 5, 5},
+                                     {3, 0, 0},
+                                     {INT_MIN, INT_MAX, 1},
+                                     {INT_MAX, INT_MAX, INT_MAX}};
+    for (const Case c : cases) {
+        SCOPED_TRACE(std::to_string(c.requested) + " of " + std::to_string(c.makeable));
+        EXPECT_EQ(_Compound::clampMakes(c.requested, c.makeable), c.num);
+    }
+}
+
 class Alchemy : public inventorytest::PlayerFixture {
 protected:
+    void SetUp() override {
+        inventorytest::PlayerFixture::SetUp();
+        events_.clear();
+        analytics::AlchemyAnalytics::setSender([this](const std::string& category, const std::string& action,
+                                                      const std::string& label, std::optional<int> value) {
+            events_.push_back(category + " " + action + " " + label +
+                              (value ? " " + std::to_string(*value) : ""));
+        });
+    }
+    void TearDown() override {
+        analytics::AlchemyAnalytics::setSender(nullptr);
+        inventorytest::PlayerFixture::TearDown();
+    }
+
+    std::vector<std::string> events_;
+
     static _Compound::ptr compound(int id) {
         _Compound::ptr found = _Compound::findOne(id);
         EXPECT_TRUE(found) << id;
@@ -382,6 +420,7 @@ TEST_F(Alchemy, ExecutionChangesThePlayerDataTogether) {
 
     const auto product = potion->execAlchemy(3, selection, 120);
     ASSERT_TRUE(product.has_value());
+    EXPECT_EQ(events_, (std::vector<std::string>{"alchemy 10 52 6", "alchemy_use_item 120 0"}));
     // (30 + 31 + 32 + 33 + 34 + 35 + 20 + 40 + 60) / 9 = 35 x 1.5 = 52.5
     EXPECT_EQ(product->itemId, 10);
     EXPECT_EQ(product->quality, 52);
@@ -413,6 +452,8 @@ TEST_F(Alchemy, ExecutionChangesThePlayerDataTogether) {
     const auto second = potion->execAlchemy(1, again, 0);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->quality, 89);  // (90 + 80 + 99) / 3
+    EXPECT_EQ(events_.back(), "alchemy 10 89 2");
+    EXPECT_EQ(events_.size(), 3u);
     EXPECT_EQ(_UserCompound::findOne("item_id = 10")->count, 8);
     EXPECT_EQ(_User::get()->alchemy_exp, 80);
     EXPECT_EQ(rowCount("SELECT count(*) FROM user_tutorial;"), 1);
@@ -451,6 +492,7 @@ TEST_F(Alchemy, RefusedExecutionsChangeNothing) {
     player().dbExecQuery("DELETE FROM user;");
     EXPECT_FALSE(potion->execAlchemy(1, selection, 0).has_value());
     EXPECT_EQ(rowCount("SELECT count(*) FROM user_item;"), 5);
+    EXPECT_TRUE(events_.empty());
 }
 
 TEST_F(Alchemy, AFailureInsideLeavesEverythingAsBefore) {
@@ -481,7 +523,9 @@ TEST_F(Alchemy, AFailureInsideLeavesEverythingAsBefore) {
         const std::string before = inventorytest::snapshot(player());
         _User::ptr user = _User::get();
 
+        events_.clear();
         EXPECT_THROW(potion->execAlchemy(1, selection, 120), marrowdin::database_error);
+        EXPECT_TRUE(events_.empty());  // nothing was made, so nothing is reported
 
         player().dbExecQuery("DROP TRIGGER broken;");
         EXPECT_EQ(inventorytest::snapshot(player()), before);
