@@ -28,6 +28,8 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const std::string& title, int w
 RenderWindow::~RenderWindow() {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Only a full quit closes the desktop-bus connection the video subsystem opened.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void RenderWindow::attach(TouchDispatcher& dispatcher, View* view) {
