@@ -66,7 +66,11 @@ bool SdlTextureLoader::load(const std::string& fullPath, Texture2D& texture) {
         const std::string base = std::filesystem::path(fullPath).filename().string();
         if (reported_.insert(fullPath).second)
             PLATFORM_LOG_WARN("render: picture %s is missing or unreadable; drawing a placeholder", fullPath.c_str());
-        pixels = makePlaceholder(base, kPlaceholderSide, kPlaceholderSide);
+        // A texture that already has a size (read from the file's header) keeps it, so sprites
+        // made from it keep their layout.
+        const int w = texture.getPixelsWide() > 0 ? texture.getPixelsWide() : kPlaceholderSide;
+        const int h = texture.getPixelsHigh() > 0 ? texture.getPixelsHigh() : kPlaceholderSide;
+        pixels = makePlaceholder(base, w, h);
         placeholder = true;
         if (!pixels) return false;
     }

@@ -24,7 +24,7 @@ public:
 
     bool load(const std::string& fullPath, Texture2D& texture) override;
 
-    /// Side of a placeholder box in pixels.
+    /// Side of a placeholder box in pixels, unless the texture already has a size.
     static constexpr int kPlaceholderSide = 64;
     /// The fill colour of a file's placeholder (the same for the same base name).
     static void placeholderColor(const std::string& baseName, unsigned char rgb[3]);

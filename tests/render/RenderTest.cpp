@@ -232,6 +232,32 @@ TEST_F(RenderTest, PixelSizesOfRealPicturesBecomeTextureSizes) {
     EXPECT_EQ(s->getContentSize(), Size(37, 21));
 }
 
+TEST_F(RenderTest, TexturesLoadedBeforeTheRendererAreDecodedWhenFirstDrawn) {
+    const std::string good = picture("early.png", PngImage(20, 20, kBlue));
+    // A PNG whose header is sound but whose pixel data is cut off: its size is known, its pixels not.
+    const std::string full = dir_.str() + "/" + picture("cut.png", PngImage(30, 10, kRed));
+    auto bytes = FileUtils::shared().getDataFromFile(full);
+    ASSERT_TRUE(bytes.has_value());
+    ASSERT_TRUE(FileUtils::shared().writeToFile(bytes->substr(0, 40), full));
+
+    renderer_.reset();  // the headless header reader loads these
+    Sprite* early = Sprite::create(good);
+    Sprite* cut = Sprite::create("cut.png");
+    ASSERT_TRUE(early && cut);
+    EXPECT_EQ(cut->getContentSize(), Size(30, 10));
+    useFrame(320, 480);
+    early->setPosition(100, 100);
+    cut->setPosition(200, 100);
+    scene_->addChild(early);
+    scene_->addChild(cut);
+    draw();
+    EXPECT_TRUE(near(at(100, 100), kBlue)) << describe(at(100, 100));
+    EXPECT_EQ(cut->getTexture()->getPixelsWide(), 30) << "the placeholder keeps the header's size";
+    EXPECT_EQ(cut->getContentSize(), Size(30, 10));
+    EXPECT_FALSE(near(at(200, 100), kGrey)) << "drawn as a placeholder";
+    EXPECT_TRUE(near(at(200, 108), kGrey)) << "no taller than the picture was";
+}
+
 TEST_F(RenderTest, ScrollViewsClipTheirContainer) {
     ScrollView* view = ScrollView::create(Size(50, 50), LayerColor::create(kRed, 200, 200));
     ASSERT_NE(view, nullptr);
