@@ -117,7 +117,11 @@ _UserItem::ptr _UserItem::dummy(int itemId) {
     const std::string sql = marrowdin::Condition::format(
         "SELECT %lld AS id, 0 AS user_id, %d AS item_id, 0 AS quality, 0 AS created_at, 0 AS updated_at;",
         static_cast<long long>(kDummyIdBase) - itemId, itemId);
-    return findOneByQuery(sql);
+    ptr piece = findOneByQuery(sql);
+    // No stored row stands behind a dummy: kept in the identity map, a rollback elsewhere would
+    // find its row missing and empty the record under the list that shows it.
+    if (piece) marrowdin::Registry<_UserItem>::instance().forget(piece.bean());
+    return piece;
 }
 
 _Item::ptr _UserItem::getItem() const {

@@ -271,6 +271,12 @@ TEST_F(Inventory, DummyPieceIsNeverStored) {
     EXPECT_EQ(_UserItem::count(), 1);
     EXPECT_EQ(rowCount("SELECT count(*) FROM user_item WHERE id < 0;"), 0);
     EXPECT_EQ(_UserItem::getItemCounts(), (Counts{{12, 1}}));
+
+    // A rollback elsewhere leaves a dummy on show intact.
+    marrowdin::Transaction(player()).rollback();
+    ASSERT_TRUE(dummy);
+    EXPECT_EQ(dummy->item_id, 12);
+    EXPECT_EQ(_UserItem::dummy(12)->item_id, 12);
 }
 
 TEST_F(Inventory, PieceKnowsItsMasterItem) {
