@@ -223,3 +223,44 @@ TEST_F(TabWindowTest, ScrollingMovesTheThumbFromTopToBottom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TabWindowTest, DraggingTheThumbScrollsTheListWithoutMovingItDirectly) {
+    myui::TabWindow* window = openWindow();
+    fill(window, 1, 40);
+    window->show(1);
+    TestHarness::step();
+    platform::ScrollView* view = window->getScrollView(1);
+    const float top = view->getContentOffset().y;
+    myui::ControlButtonCustom* thumb = window->getScrollBar()->getBarSprite();
+    const Point from = TestHarness::worldCentre(thumb);
+    ASSERT_FALSE(view->getViewRect().containsPoint(from));
+    // Four moves of 5 points down; each moves the content twice the finger's step.
+    TestHarness::drag(from, from + Point(0, -20), 4);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, top + 40);
+    EXPECT_FALSE(thumb->getDragCancel()) << "the thumb keeps the drag however far it goes";
+    EXPECT_TRUE(thumb->getSwallowsTouches());
+    EXPECT_LT(thumb->getPositionY(), (window->getScrollBar()->getBackgroundSprite()->getContentSize().height -
+                                      thumb->getContentSize().height) *
+                                         0.5f);
+}
+
+TEST_F(TabWindowTest, NewMarkAndTabTitlesFollowTheCalls) {
+    myui::TabWindow* window = openWindow();
+    platform::Node* mark = window->getPage(3)->getChildByTag(myui::TabWindow::kPageNewMarkTag);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isVisible());
+    window->setNewIconForTab(3, true);
+    EXPECT_TRUE(mark->isVisible());
+    window->setNewIconForTab(3, false);
+    EXPECT_FALSE(mark->isVisible());
+
+    fill(window, 2, 1);
+    window->show(2);
+    window->setTabName(2, "Food");
+    EXPECT_EQ(window->getTabNode(2)->getTitleForState(platform::ControlState::Disabled), "Food")
+        << "the shown tab's disabled button shows the new title too";
+}
+
+}  // namespace
