@@ -157,6 +157,22 @@ TEST_F(HeaderLayerTest, BothExperiencesAnimateAtTheSameTime) {
     EXPECT_EQ(header->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(HeaderLayerTest, SecondGainDuringTheAnimationTakesOverWithoutGoingBack) {
+    setUser(2, 40, 1, 0);  // 25 %
+    HeaderLayer* header = addHeader();
+    ASSERT_NE(header, nullptr);
+    setUser(2, 55, 1, 0);  // 50 %
+    postUpdateHeader();
+    step(6, 1.0f / 60);  // about 0.1 s: the bar is on its way to 50
+    ASSERT_LT(header->getExpProgress()->getPercentage(), 50);
+    setUser(2, 70, 1, 0);  // 75 %
+    postUpdateHeader();
+    Trace t = traceBar(header->getExpProgress(), header->getLevelLabel(), 1.0f);
+    for (std::size_t i = 1; i < t.percents.size(); ++i) EXPECT_GT(t.percents[i], t.percents[i - 1]) << i;
+    EXPECT_EQ(t.percents.back(), 75);
+    EXPECT_EQ(header->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(HeaderLayerTest, WithoutGainLevelAndBarAreLeftAlone) {
     setUser(2, 40, 1, 0);
     HeaderLayer* header = addHeader();
@@ -276,8 +292,13 @@ TEST_F(HeaderLayerTest, ListensOnlyWhileInTheScene) {
     EXPECT_EQ(event::EventManager::sharedManager()->listenerCount(HeaderLayer::kUpdateKey), 1u);
     header->initEvent();
     EXPECT_EQ(event::EventManager::sharedManager()->listenerCount(HeaderLayer::kUpdateKey), 1u);
+    platform::RefPtr<HeaderLayer> keep(header);
     header->removeFromParent();
     EXPECT_EQ(event::EventManager::sharedManager()->listenerCount(HeaderLayer::kUpdateKey), 0u);
+    postUpdateHeader();  // nobody hears it
+    scene_->addChild(header);
+    EXPECT_EQ(event::EventManager::sharedManager()->listenerCount(HeaderLayer::kUpdateKey), 1u);
+    header->removeFromParent();
 }
 
 }  // namespace
