@@ -92,7 +92,12 @@ TTF_Font* FontLibrary::font(const std::string& fontName, int pixelSize) {
     auto key = std::make_pair(file, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
-    if (!f) PLATFORM_LOG_WARN("render: no font for \"%s\" (%s)", fontName.c_str(), file.c_str());
+    if (!f) {
+        // A damaged font file in the assets still gets text on screen, in the M+ stand-in.
+        const std::string fallback = systemFolder() + mplusFileFor(fontName);
+        if (fallback != file && isFontFile(fallback)) f = TTF_OpenFont(fallback.c_str(), pixelSize);
+        if (!f) PLATFORM_LOG_WARN("render: no font for \"%s\" (%s)", fontName.c_str(), file.c_str());
+    }
     fonts_[key] = f;
     return f;
 }
