@@ -1,5 +1,7 @@
 #include "UI/WidgetLayoutExpectations.h"
 
+#include <string>
+
 #include "platform/layout/LayoutExpectations.h"
 
 namespace myui {
@@ -8,6 +10,8 @@ namespace {
 
 using platform::layout::HandlerKind;
 using platform::layout::LayoutExpectation;
+
+constexpr const char* kParts = "kivo/alchemy/parts/";
 
 void tapItemBase(LayoutExpectation& e) {
     e.member("button", "Button").member("icon", "Sprite").member("name", "Label");
@@ -18,8 +22,9 @@ void tapItemBase(LayoutExpectation& e) {
 }  // namespace
 
 void registerWidgetLayoutExpectations(platform::layout::LayoutExpectations& table) {
-    for (const char* path : {"kivo/alchemy/parts/TabWindow", "kivo/alchemy/parts/TabWindowSingle"}) {
-        LayoutExpectation& window = table.add(path, "myui::TabWindow");
+    for (const char* name :
+         {"TabWindow", "TabWindowSingle", "TabWindowSingleRecipe", "TabWindowMyShopSetItem"}) {
+        LayoutExpectation& window = table.add(std::string(kParts) + name, "myui::TabWindow");
         window.member("root", "Node").member("scrollBar", "ScrollBar").member("blackLayer", "Node");
         for (const char* button : {"finishButton", "backButton", "cancelButton"})
             window.member(button, "Button");
@@ -28,24 +33,29 @@ void registerWidgetLayoutExpectations(platform::layout::LayoutExpectations& tabl
             window.handler(handler, HandlerKind::Control);
     }
 
-    table.add("kivo/alchemy/parts/ScrollBar", "myui::ScrollBar")
+    table.add(std::string(kParts) + "ScrollBar", "myui::ScrollBar")
         .member("backgroundSprite", "NineSliceSprite")
         .member("barSprite", "ControlButtonCustom")
         .handler("onButtonEvent", HandlerKind::Control);
 
-    LayoutExpectation& item = table.add("kivo/alchemy/parts/TapItemCommon", "myui::TapItem");
-    tapItemBase(item);
-    item.member("num", "Label")
-        .member("quality", "Label")
-        .member("price", "Label")
-        .member("newIcon", "Sprite");
+    for (const char* name :
+         {"TapItemCommon", "TapItemAlchemy", "TapItemAlchemyMaterial", "TapItemShop", "TapItemBook",
+          "TapItemMissionItem", "TapItemMissionTutorial", "TapItemMissionOther", "TapItemMyShopAddStock"}) {
+        LayoutExpectation& item = table.add(std::string(kParts) + name, "myui::TapItem");
+        tapItemBase(item);
+        item.member("num", "Label")
+            .member("quality", "Label")
+            .member("price", "Label")
+            .member("newIcon", "Sprite");
+    }
+    tapItemBase(table.add(std::string(kParts) + "TapItemArea", "myui::TapItemBase"));
 
-    LayoutExpectation& toggle = table.add("kivo/alchemy/parts/TapItemCompanion", "myui::TapItemToggle");
+    LayoutExpectation& toggle = table.add(std::string(kParts) + "TapItemCompanion", "myui::TapItemToggle");
     tapItemBase(toggle);
     toggle.member("toggleIcon", "Sprite").member("price", "Label").member("priceLabel", "Label");
     toggle.member("levelText", "Label");
 
-    LayoutExpectation& pad = table.add("kivo/alchemy/parts/NumPad", "myui::NumPad");
+    LayoutExpectation& pad = table.add(std::string(kParts) + "NumPad", "myui::NumPad");
     pad.member("display", "Label").member("title", "Label").member("maxNum", "Label");
     for (const char* handler : {"onTap", "onDelete", "onFinish", "onCancel"})
         pad.handler(handler, HandlerKind::Control);
