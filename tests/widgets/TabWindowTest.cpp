@@ -264,3 +264,26 @@ TEST_F(TabWindowTest, NewMarkAndTabTitlesFollowTheCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scrolling a list with a finger that starts on an entry must scroll, not pick the entry.
+TEST_F(TabWindowTest, DraggingAnEntryScrollsTheListAndTapsNothing) {
+    myui::TabWindow* window = openWindow();
+    std::vector<myui::TapItem*> items = fill(window, 1, 40);
+    window->show(1);
+    TestHarness::step();
+    platform::ScrollView* view = window->getScrollView(1);
+    const float top = view->getContentOffset().y;
+    EventRecorder* recorder = listen({"TapItemBase::onSelectItem", "TapItemBase::onSelectItem::long"});
+    const Point from = TestHarness::worldCentre(items[2]->getButton());
+    TestHarness::drag(from, from + Point(0, 40));
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, top + 40);
+    EXPECT_TRUE(recorder->heard.empty());
+
+    TestHarness::tap(items[4]->getButton());
+    ASSERT_EQ(recorder->keys(), (std::vector<std::string>{"TapItemBase::onSelectItem", "se_start"}));
+    EXPECT_EQ(recorder->heard[0].object, items[4]);
+}
+
+}  // namespace
