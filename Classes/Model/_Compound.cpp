@@ -154,8 +154,13 @@ bool _Compound::isEnough(int num, const MaterialSelection& selection) const {
     if (num < 1 || needsByItem().empty()) return false;
     std::set<std::int64_t> used;
     for (int i = 1; i <= kMaterialSlots; ++i) {
-        if (!hasMaterialWindow(i)) continue;
         const std::int64_t need = getMaterialNeed(i, num);
+        // A needed material missing from the master data has no window to fill, and making the
+        // compound without it would use less than it asks for.
+        if (!hasMaterialWindow(i)) {
+            if (need > 0) return false;
+            continue;
+        }
         auto it = selection.find(i);
         const std::size_t held = it != selection.end() ? it->second.size() : 0;
         if (static_cast<std::int64_t>(held) != need) return false;

@@ -323,6 +323,7 @@ TEST_F(Alchemy, EnoughMeansExactlyTheNeedOfEveryWindow) {
     const _UserItem::list herbs = give(1, {10, 20, 30, 40, 50, 60});
     const _UserItem::list water = give(2, {10, 20});
     const _UserItem::list bread = give(3, {10});
+    const _UserItem::list unknown = give(999, {10});  // no master row
     struct Case {
         const char* name;
         int compoundId;
@@ -344,6 +345,8 @@ TEST_F(Alchemy, EnoughMeansExactlyTheNeedOfEveryWindow) {
         {"two pieces in two slots", 3, 1, {{1, {herbs[0]}}, {2, {herbs[1]}}}, true},
         {"no material at all", 4, 1, {}, false},
         {"slot needing nothing", 5, 1, {{2, {water[0]}}}, true},
+        {"material missing from the master data", 9, 1, {{1, {herbs[0]}}}, false},
+        {"... even with its pieces offered", 9, 1, {{1, {herbs[0]}}, {2, {unknown[0]}}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,7 +29,7 @@ inline constexpr int kNow = 1700000000;
 
 /// Items: 1, 2 materials; 3 food; 4 goods; 5 weapon; 6 without category; 7 an unknown word;
 /// 10, 11 alchemy results; 100, 101 recipes; 102 a recipe row whose item is no recipe;
-/// 120, 121 additives. Compounds 1 ... 8 each show one rule (see the alchemy tests).
+/// 120, 121 additives. Compounds 1 ... 9 each show one rule (see the alchemy tests).
 inline const char* kMasterRows = R"SQL(
 INSERT INTO alchemy_level (id, level, exp, total_exp) VALUES (1, 1, 0, 0), (2, 2, 50, 50), (3, 3, 100, 150);
 INSERT INTO Level (id, level, exp, total_exp, power) VALUES (1, 1, 0, 0, 20);
@@ -57,7 +57,8 @@ INSERT INTO Compound (id, m_id1, m_val1, m_id2, m_val2, m_id3, m_val3, m_id4, m_
   (5, 1, 0, 2, 1, 0, 0, 0, 0, 0, 0, 10, 1, 1, 0, 5, 'a'),
   (6, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 1, 0, 5, 'z'),
   (7, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 11, 2000000000, 1, 0, 5, 'a'),
-  (8, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 15, 0, 5, 'a');
+  (8, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 15, 0, 5, 'a'),
+  (9, 1, 1, 999, 1, 0, 0, 0, 0, 0, 0, 11, 1, 1, 0, 5, 'a');
 INSERT INTO Recipe (id, compound_id, item_id) VALUES
   (1, 2, 100), (2, 1, 100), (3, 3, 101), (4, 6, 102);
 INSERT INTO Compound_Item (id, a, b, c, d, e, f, g, h) VALUES
