@@ -81,6 +81,12 @@ void ControlPicker::setCloseButton(platform::ControlButton* button) {
     addChild(button, kCloseButtonZ);
 }
 
+void ControlPicker::setLooping(bool looping) {
+    if (looping == looping_) return;
+    looping_ = looping;
+    reloadComponent();
+}
+
 float ControlPicker::lowerLimit() const {
     const float span = static_cast<float>(std::max(numberOfRows() - 1, 0)) * rowLength();
     return vertical() ? 0 : -span;
@@ -109,6 +115,27 @@ void ControlPicker::reloadComponent() {
         if (row->getParent()) row->removeFromParentAndCleanup(false);
         rowsLayer_->addChild(row);
         rows_.emplace_back(row);
+    }
+    loopCopies_.clear();
+    if (looping_ && count > 0 && rowLength() > 0) {
+        // Enough copies on each side to fill half the window when an end is at the centre.
+        const float half = (vertical() ? getContentSize().height : getContentSize().width) * 0.5f;
+        const int copies = static_cast<int>(std::ceil(half / rowLength()));
+        for (int k = 1; k <= copies; ++k) {
+            for (int index : {-k, count - 1 + k}) {
+                const int source = ((index % count) + count) % count;
+                ControlPickerRow* copy = dataSource_->controlPickerNodeForRow(this, source);
+                if (!copy || copy == rows_[static_cast<std::size_t>(source)].get()) continue;
+                copy->fitRowInSize(rowSize_);
+                copy->setAnchorPoint(platform::Point(0.5f, 0.5f));
+                const float shift = static_cast<float>(index) * rowLength();
+                copy->setPosition(vertical() ? platform::Point(centre.x, centre.y - shift)
+                                             : platform::Point(centre.x + shift, centre.y));
+                if (copy->getParent()) copy->removeFromParentAndCleanup(false);
+                rowsLayer_->addChild(copy);
+                loopCopies_.emplace_back(copy);
+            }
+        }
     }
     if (selectedRow_ >= count) selectedRow_ = -1;
     if (highlightedRow_ >= count) highlightedRow_ = -1;

@@ -39,7 +39,8 @@ public:
     void setHeader(platform::Node* header);
     /// Its touch-up-inside closes the picker; drawn above the rows.
     void setCloseButton(platform::ControlButton* button);
-    void setLooping(bool looping) { looping_ = looping; }
+    /// Looping repeats rows past both ends so the window is always full; the rows are rebuilt.
+    void setLooping(bool looping);
     bool isLooping() const { return looping_; }
     /// 0: vertical; anything else: horizontal.
     void setOrientation(int orientation) { orientation_ = orientation; }
@@ -50,6 +51,8 @@ public:
     /// Asks the data source for the rows again and lays them out.
     void reloadComponent();
     int numberOfRows() const { return static_cast<int>(rows_.size()); }
+    /// Rows repeated past the ends while looping (none otherwise).
+    const std::vector<platform::RefPtr<ControlPickerRow>>& getLoopCopies() const { return loopCopies_; }
     platform::Size rowSize() const { return rowSize_; }
     /// Selects `row` (ignored without rows); animated: a short elastic move, then the report.
     void selectRow(int row, bool animated);
@@ -94,6 +97,7 @@ private:
     ControlPickerDelegate* delegate_ = nullptr;
     ControlPickerDataSource* dataSource_ = nullptr;
     std::vector<platform::RefPtr<ControlPickerRow>> rows_;
+    std::vector<platform::RefPtr<ControlPickerRow>> loopCopies_;
     platform::Size rowSize_{35, 35};
     int selectedRow_ = -1;
     int highlightedRow_ = -1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "UI/ControlPicker.h"
 #include "WidgetFixture.h"
@@ -186,6 +187,29 @@ TEST_F(ControlPickerTest, LoopingWrapsPastTheEnd) {
     drag(centre, {centre + Point(0, 60), centre + Point(0, 130)}, 16);
     EXPECT_LT(picker->getPosition1D(), 105);
     EXPECT_NEAR(picker->getPosition1D(), 130 - 4 * 35.0f, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlPickerTest, LoopingRepeatsRowsPastBothEnds) {
+    Rows rows(4);
+    myui::ControlPicker* picker = openPicker(rows);
+    EXPECT_TRUE(picker->getLoopCopies().empty());
+    picker->setLooping(true);
+    ASSERT_EQ(picker->numberOfRows(), 4);
+    // Half of the 140-point window is two rows of 35: two copies on each side.
+    ASSERT_EQ(picker->getLoopCopies().size(), 4u);
+    std::map<float, std::string> shown;
+    for (const auto& copy : picker->getLoopCopies())
+        shown[copy->getPositionY()] = copy->getTitleLabel()->getString();
+    const std::map<float, std::string> expected = {
+        {70 + 35, "3"}, {70 + 70, "2"}, {70 - 4 * 35, "0"}, {70 - 5 * 35, "1"}};
+    EXPECT_EQ(shown, expected);
+    picker->setLooping(false);
+    EXPECT_TRUE(picker->getLoopCopies().empty());
+    EXPECT_EQ(picker->getRowsLayer()->getChildrenCount(), 4u);
 }
 
 }  // namespace
