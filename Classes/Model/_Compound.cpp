@@ -152,6 +152,10 @@ _Compound::ListMark _Compound::getListMark(int playerLevel, const std::map<int, 
 
 bool _Compound::isEnough(int num, const MaterialSelection& selection) const {
     if (num < 1 || needsByItem().empty()) return false;
+    // Pieces under any other slot would be used up without being asked for.
+    for (const auto& [slot, pieces] : selection) {
+        if (!pieces.empty() && (slot < 1 || slot > kMaterialSlots || !hasMaterialWindow(slot))) return false;
+    }
     std::set<std::int64_t> used;
     for (int i = 1; i <= kMaterialSlots; ++i) {
         const std::int64_t need = getMaterialNeed(i, num);
@@ -215,7 +219,9 @@ int _Compound::calcAfterQuality(const std::vector<int>& qualities, float factor)
 int _Compound::calcAfterQuality(const MaterialSelection& selection, int additiveItemId) const {
     std::vector<int> qualities;
     for (const auto& [slot, pieces] : selection) {
-        for (const auto& piece : pieces) qualities.push_back(piece->quality);
+        for (const auto& piece : pieces) {
+            if (piece) qualities.push_back(piece->quality);
+        }
     }
     return calcAfterQuality(qualities, getQualityFactor(additiveItemId));
 }
