@@ -1,0 +1,16 @@
+#include "Layer/ShellLayoutExpectations.h"
+#include "UI/ItemSelectLayoutExpectations.h"
+#include "UI/WidgetLayoutExpectations.h"
+#include "platform/layout/LayoutExpectations.h"
+
+namespace platform::layout {
+
+// The one game-wide table of what each layout document must hold for the class that loads it;
+// layout-check and the layout tests read it. Every area of the game adds its own part here.
+void registerGameLayoutExpectations(LayoutExpectations& table) {
+    layer::registerShellLayoutExpectations(table);
+    myui::registerWidgetLayoutExpectations(table);
+    myui::registerItemSelectLayoutExpectations(table);
+}
+
+}  // namespace platform::layout
