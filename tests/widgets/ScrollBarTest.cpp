@@ -36,14 +36,17 @@ TEST_F(ScrollBarTest, ThumbShowsTheVisibleShareAndFollowsTheOffset) {
         EXPECT_EQ(bar->getBackgroundSprite()->getContentSize().height, 100);
         EXPECT_EQ(bar->getBarSprite()->isVisible(), c.thumbShown) << c.content << "/" << c.view;
         EXPECT_FALSE(std::isnan(bar->getRatio()));
-        if (c.thumbShown) EXPECT_FLOAT_EQ(bar->getBarSprite()->getContentSize().height, c.thumbHeight);
+        if (c.thumbShown) {
+            EXPECT_FLOAT_EQ(bar->getBarSprite()->getContentSize().height, c.thumbHeight);
+        }
         const float before = bar->getBarSprite()->getPositionY();
         bar->setBarPosision(c.offset);
         const float y = bar->getBarSprite()->getPositionY();
-        if (std::isnan(c.y))
+        if (std::isnan(c.y)) {
             EXPECT_EQ(y, before) << "a hidden thumb is not moved";
-        else
+        } else {
             EXPECT_FLOAT_EQ(y, c.y) << "offset " << c.offset;
+        }
         EXPECT_FALSE(std::isnan(y));
     }
 }

@@ -63,8 +63,11 @@ TEST_F(TapItemTest, HoldShorterThanTwoSecondsTapsAndTwoSecondsIsALongPress) {
         EventRecorder* recorder = listen({"TapItemBase::onSelectItem", "TapItemBase::onSelectItem::long"});
         TestHarness::hold(buttonCentre(item), c.seconds);
         EXPECT_EQ(itemEvents(recorder), c.expected) << "held " << c.seconds << " s";
-        for (const auto& h : recorder->heard)
-            if (h.key != "se_start") EXPECT_EQ(h.object, item);
+        for (const auto& h : recorder->heard) {
+            if (h.key != "se_start") {
+                EXPECT_EQ(h.object, item);
+            }
+        }
         item->removeFromParent();
         event::EventManager::sharedManager()->removeAllListener();
     }
@@ -116,6 +119,7 @@ TEST_F(TapItemTest, TouchOutsideTheEnclosingScrollViewIsNotTaken) {
     scene()->addChild(view);
     // The entry hangs 25 points below the view's lower edge.
     myui::TapItem* item = addItem(view->getContainer(), Point(0, -25));
+    ASSERT_NE(item->getButton(), nullptr);
     const float left = 20;
     struct Case {
         const char* what;
