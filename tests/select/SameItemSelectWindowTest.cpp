@@ -4,6 +4,7 @@
 #include "SelectFixture.h"
 #include "UI/ItemSelectGroup.h"
 #include "UI/SameItemSelectWindow.h"
+#include "platform/base/RefPtr.h"
 #include "platform/testing/TestHarness.h"
 
 using platform::TestHarness;
@@ -198,11 +199,12 @@ TEST_F(SameItemSelectWindowTest, ButtonsBehindTheWindowAreOutOfReach) {
 // chosen for the other, or fewer pieces would be used up than the recipe needs.
 TEST_F(SameItemSelectWindowTest, SiblingWindowsNeverShareAPiece) {
     const auto ids = addPieces(kHerb, {10, 20, 30});
-    myui::ItemSelectGroup* group = myui::ItemSelectGroup::create();
+    // The owner keeps the group, as the windows come and go.
+    platform::RefPtr<myui::ItemSelectGroup> group(myui::ItemSelectGroup::create());
     myui::SameItemSelectWindow* first = makeWindow(2);
     myui::SameItemSelectWindow* second = makeWindow(2);
-    first->setSiblingGroup(group);
-    second->setSiblingGroup(group);
+    first->setSiblingGroup(group.get());
+    second->setSiblingGroup(group.get());
     first->retain();
     second->retain();
 
@@ -280,6 +282,23 @@ TEST_F(SameItemSelectWindowTest, OnlyPanelsInTheVisibleBandAreShownAndTheBarFoll
     view->setContentOffset(platform::Point(0, -90));
     EXPECT_EQ(visibleRows(), (std::vector<int>{0, 1, 2}));
     EXPECT_GT(window->getScrollBar()->getBarPosition(), bottomBar) << "the top of the list puts the thumb higher";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SameItemSelectWindowTest, DraggingTheGridScrollsWithoutChoosingAPanel) {
+    addPieces(kHerb, std::vector<int>(30, 7));
+    myui::SameItemSelectWindow* window = makeWindow(3);
+    show(scene(), window);
+    platform::ScrollView* view = window->getItemPanel();
+    const float before = view->getContentOffset().y;
+    const platform::Point from = TestHarness::worldCentre(panel(window, 7)->getButton());
+    TestHarness::drag(from, from + platform::Point(0, 40), 8);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, before + 40);
+    EXPECT_EQ(window->getSelectedNum(), 0);
+    EXPECT_FALSE(panel(window, 7)->isPressing());
 }
 
 }  // namespace
