@@ -11,7 +11,7 @@ AnyItemSelectWindow* AnyItemSelectWindow::create() {
 }
 
 void AnyItemSelectWindow::setup() {
-    loadWindowLayout(windowFileName_.c_str());
+    if (!loadWindowLayout(windowFileName_.c_str())) return;
     panels_.clear();
     const char* panelPath = panelFileName_.c_str();
     if (useBlankPanel_) {

@@ -20,6 +20,9 @@ ItemSelectWindowBase::~ItemSelectWindowBase() {
 }
 
 bool ItemSelectWindowBase::loadWindowLayout(const char* path) {
+    // The grid is built once; a second set-up would stack a second layout over the first.
+    if (setUp_) return false;
+    setUp_ = true;
     layoutRoot_ = platform::layout::LayoutReader::load(path ? path : "", this, createCustomClassLibrary());
     return layoutRoot_ != nullptr;
 }

@@ -110,6 +110,7 @@ protected:
     ItemSelectWindowBase();
 
     /// Reads the window's layout document with the window as owner; it is added by `finishLayout`.
+    /// False when the document cannot be read or the window was set up before.
     bool loadWindowLayout(const char* path);
     /// Pads the panels with fillers from `makeFiller` to whole rows (at least `minRows`), places them
     /// `cellWidth` × `cellHeight` apart from the top row down, and puts them in the scroll view.
@@ -142,6 +143,7 @@ protected:
     PanelList panels_;
     std::vector<bool> stashed_;
     float cellHeight_ = 0;
+    bool setUp_ = false;
     platform::RefPtr<ItemSelectGroup> group_;
 
 private:

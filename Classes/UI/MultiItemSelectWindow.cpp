@@ -36,7 +36,7 @@ model::_UserItem::list MultiItemSelectWindow::getUserItems() const {
 }
 
 void MultiItemSelectWindow::setup() {
-    loadWindowLayout(windowFileName_.c_str());
+    if (!loadWindowLayout(windowFileName_.c_str())) return;
     const model::_UserItem::list entries = getUserItems();
     panels_.clear();
     const char* panelPath = panelFileName_.c_str();

@@ -24,7 +24,7 @@ SameItemSelectWindow* SameItemSelectWindow::create(int itemId, int needNum, int 
 void SameItemSelectWindow::setup() { setup(model::_UserItem::list()); }
 
 void SameItemSelectWindow::setup(const model::_UserItem::list& extraPieces) {
-    loadWindowLayout(kLayoutPath);
+    if (!loadWindowLayout(kLayoutPath)) return;
     model::_UserItem::list pieces =
         model::_UserItem::findByOrder("quality", "item_id = %d and %d <= quality", itemId_, quality_);
     pieces.insert(pieces.end(), extraPieces.begin(), extraPieces.end());

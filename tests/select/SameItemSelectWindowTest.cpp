@@ -302,3 +302,19 @@ TEST_F(SameItemSelectWindowTest, DraggingTheGridScrollsWithoutChoosingAPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SameItemSelectWindowTest, SecondSetupKeepsTheFirstGrid) {
+    const auto ids = addPieces(kHerb, {10, 20});
+    myui::SameItemSelectWindow* window = makeWindow(1);
+    window->setSelectedPanel(ids[1]);
+    const std::size_t children = window->getChildrenCount();
+    addPieces(kHerb, std::vector<int>(20, 5));
+    window->setup();
+    EXPECT_EQ(window->getChildrenCount(), children);
+    EXPECT_EQ(window->getPanels().size(), 18u);
+    EXPECT_EQ(window->getSelectPieceIds(), (std::vector<std::int64_t>{ids[1]}));
+}
+
+}  // namespace
