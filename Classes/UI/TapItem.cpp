@@ -72,8 +72,10 @@ void TapItem::runLazySetup() {
     setVisibleAnyText(visibleAnyText_);
     setVisibleAnyText2(visibleAnyText2_);
     setVisibleIcon(visibleIcon_);
-    setQualityText(quality_);
-    setPriceText(price_);
+    // Only the texts the owner gave: an entry that never got a quality or price keeps its
+    // document's text, as the same entry set up at once would.
+    if (qualityTextGiven_) setQualityText(quality_);
+    if (priceTextGiven_) setPriceText(price_);
     if (lazyColorAnyText2_) setColorAnyText2(getColorName());
     if (lazyColorPrice_) setPriceTextColor(getColorName());
 }
@@ -154,11 +156,13 @@ void TapItem::updateNum(int num) {
 
 void TapItem::setQualityText(int quality) {
     quality_ = quality;
+    qualityTextGiven_ = true;
     if (qualityLabel_) qualityLabel_->setString(model::_SystemText::get("common.quality.text", quality));
 }
 
 void TapItem::setPriceText(int price) {
     price_ = price;
+    priceTextGiven_ = true;
     if (priceLabel_) priceLabel_->setString(util::Util::formatMoney(price));
 }
 

@@ -93,6 +93,8 @@ private:
     bool priceColorGiven_ = false;
     platform::Color3B numColor_;
     bool numColorGiven_ = false;
+    bool qualityTextGiven_ = false;
+    bool priceTextGiven_ = false;
     bool lazyColorPrice_ = false;
     bool lazyColorAnyText2_ = false;
 };

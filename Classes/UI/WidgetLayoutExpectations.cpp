@@ -43,11 +43,11 @@ void registerWidgetLayoutExpectations(platform::layout::LayoutExpectations& tabl
           "TapItemMissionItem", "TapItemMissionTutorial", "TapItemMissionOther", "TapItemMyShopAddStock"}) {
         LayoutExpectation& item = table.add(std::string(kParts) + name, "myui::TapItem");
         tapItemBase(item);
-        item.member("num", "Label")
-            .member("quality", "Label")
-            .member("price", "Label")
-            .member("newIcon", "Sprite");
+        item.member("num", "Label").member("quality", "Label").member("newIcon", "Sprite");
     }
+    // Only the lists that sell show a price.
+    for (const char* name : {"TapItemShop", "TapItemMyShopAddStock"})
+        table.add(std::string(kParts) + name, "myui::TapItem").member("price", "Label");
     tapItemBase(table.add(std::string(kParts) + "TapItemArea", "myui::TapItemBase"));
 
     LayoutExpectation& toggle = table.add(std::string(kParts) + "TapItemCompanion", "myui::TapItemToggle");

@@ -160,15 +160,16 @@ TEST_F(TapItemTest, DisablingColoursTheNameWithTheButtonsDisabledTitleColour) {
     EXPECT_FALSE(item->getButton()->isEnabled());
     EXPECT_EQ(item->getColorName(),
               item->getButton()->getTitleColorForState(platform::ControlState::Disabled));
-    EXPECT_NE(item->getColorName(), platform::Color3B::white());
+    const platform::Color3B normal = item->getButton()->getTitleColorForState(platform::ControlState::Normal);
+    ASSERT_NE(normal, item->getColorName()) << "the document gives the two states different colours";
     item->setEnable(true);
-    EXPECT_EQ(item->getColorName(), platform::Color3B::white());
+    EXPECT_EQ(item->getColorName(), normal);
 }
 
 // Values given before the entry is first shown must all be there once it loads.
 TEST_F(TapItemTest, LazyEntryLoadsWhenShownAndReplaysWhatWasSet) {
     myui::TapItem* item = myui::TapItem::create();
-    item->setupLazy(kItemLayout, 4, 1, "Moonleaf", 3);
+    item->setupLazy("kivo/alchemy/parts/TapItemShop", 4, 1, "Moonleaf", 3);
     item->setVisible(false);
     item->setPriceText(120);
     item->setQualityText(30);
@@ -199,6 +200,24 @@ TEST_F(TapItemTest, LazyEntryLoadsWhenShownAndReplaysWhatWasSet) {
     EXPECT_EQ(item->getPriceLabel()->getColor(), item->getColorName());
     EXPECT_EQ(item->getId(), 4);
     EXPECT_EQ(item->getItemId(), 1);
+}
+
+// A lazy entry must look like one set up at once: texts never given keep the document's.
+TEST_F(TapItemTest, LazyEntryWithoutQualityOrPriceMatchesAnEagerOne) {
+    constexpr const char* kShopLayout = "kivo/alchemy/parts/TapItemShop";
+    myui::TapItem* eager = myui::TapItem::create();
+    eager->setup(kShopLayout, 1, 0, "Recipe", 0);
+    myui::TapItem* lazy = myui::TapItem::create();
+    lazy->setupLazy(kShopLayout, 1, 0, "Recipe", 0);
+    lazy->setVisible(true);
+    ASSERT_TRUE(lazy->isSetUp());
+    for (myui::TapItem* item : {eager, lazy}) {
+        ASSERT_NE(item->getQualityLabel(), nullptr);
+        ASSERT_NE(item->getPriceLabel(), nullptr);
+    }
+    EXPECT_EQ(lazy->getQualityLabel()->getString(), eager->getQualityLabel()->getString());
+    EXPECT_EQ(lazy->getPriceLabel()->getString(), eager->getPriceLabel()->getString());
+    EXPECT_EQ(lazy->getNumLabel()->getString(), "x0");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(WidgetDocuments, SupplyEveryMemberAndHandlerTheWidgetsBind) {
     std::string problems;
     for (const std::string& p : report.problems) problems += p + "\n";
     EXPECT_TRUE(report.ok()) << problems;
-    EXPECT_EQ(report.expectations, 17);
+    EXPECT_EQ(report.expectations, 19);
 }
 
 }  // namespace
