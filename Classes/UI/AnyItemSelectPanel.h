@@ -20,6 +20,9 @@ public:
     static AnyItemSelectPanel* create(const char* path, std::int64_t id, int itemId);
     const char* getKindName() const override { return "AnyItemSelectPanel"; }
 
+    using ItemSelectPanel::setAnyText;
+    using ItemSelectPanel::setNumText;
+
     /// Shows the current frame of `sprite` in the icon.
     void setSprite(platform::Sprite* sprite);
     void setNameText(const std::string& text);

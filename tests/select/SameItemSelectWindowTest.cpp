@@ -275,6 +275,8 @@ TEST_F(SameItemSelectWindowTest, OnlyPanelsInTheVisibleBandAreShownAndTheBarFoll
     };
     EXPECT_EQ(view->getContentOffset(), platform::Point(0, 135 - 225));
     EXPECT_EQ(visibleRows(), (std::vector<int>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(window->getScrollBar()->getRatio(), 135.f / 225.f);
+    EXPECT_TRUE(window->getScrollBar()->getBarSprite()->isVisible());
     // The band reaches one row past the view's top edge.
     view->setContentOffset(platform::Point(0, 0));
     EXPECT_EQ(visibleRows(), (std::vector<int>{1, 2, 3, 4}));
