@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Scene/AlchemyScene.h"
 #include "Scene/BaseScene.h"
 #include "Scene/InitializeScene.h"
 #include "platform/base/Log.h"
@@ -13,6 +14,7 @@ namespace {
 std::map<Scenes, SceneFactory::Creator> defaultCreators() {
     return {
         {Scenes::Initialize, [] { return static_cast<BaseScene*>(InitializeScene::create()); }},
+        {Scenes::Alchemy, [] { return static_cast<BaseScene*>(AlchemyScene::create()); }},
     };
 }
 
