@@ -1,0 +1,248 @@
+#include <string>
+#include <vector>
+
+#include "Event/EventManager.h"
+#include "Model/_SystemText.h"
+#include "Model/_User.h"
+#include "Model/_UserItem.h"
+#include "PlayerData.h"
+#include "UI/AlchemyEffect.h"
+#include "UI/AlchemyWindow.h"
+#include "UI/NumPad.h"
+#include "platform/testing/TestHarness.h"
+
+namespace alchemyscreen {
+namespace {
+
+using platform::TestHarness;
+
+constexpr int kSalve = 1;        // leaf, root and water, one each; goods; type "a"
+constexpr int kIronIngot = 5;    // needs alchemy level 3
+constexpr int kPureSpirit = 120; // additive, factor 1.2 for type "a"
+
+class AlchemyWindowTest : public PlayerData {
+protected:
+    myui::AlchemyWindow* open(int compoundId) {
+        myui::AlchemyWindow* window = myui::AlchemyWindow::create(compoundId);
+        if (window && !window->isClosed()) {
+            scene_->addChild(window);
+            step();
+        }
+        return window;
+    }
+
+    static myui::NumPad* padOf(myui::AlchemyWindow* window) {
+        for (const auto& child : window->getChildren())
+            if (auto* pad = platform::dyncast<myui::NumPad>(child.get())) return pad;
+        return nullptr;
+    }
+
+    // Opens the pad, leaves `value` in it and confirms (or cancels) it.
+    void usePad(myui::AlchemyWindow* window, int value, bool confirm = true) {
+        window->onSelectMakeNum();
+        step();
+        myui::NumPad* pad = padOf(window);
+        ASSERT_NE(pad, nullptr);
+        pad->setNum(value);
+        if (confirm) {
+            pad->onFinish();
+        } else {
+            pad->onCancel();
+        }
+        step();
+    }
+
+    static std::string text(const char* key) { return model::_SystemText::get(key); }
+};
+
+TEST_F(AlchemyWindowTest, OpeningFollowsTheLevelAndThePiecesOwned) {
+    struct Case {
+        const char* what;
+        int compound;
+        bool givePieces;
+        bool closesAtOnce;
+        bool controls;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"level not reached", kIronIngot, true, true, false, nullptr},
+        {"no pieces", kSalve, false, false, false, "alchemy.window.message.notenough"},
+        {"one make possible", kSalve, true, false, true, "alchemy.window.message.begin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.givePieces) {
+            for (int item : {1, 2, 3, 4, 6}) give(item, {20, 30, 40});
+        }
+        auto recorder = Recorder::make();
+        recorder->listen(myui::AlchemyWindow::kCloseEvent);
+        myui::AlchemyWindow* window = open(c.compound);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->isClosed(), c.closesAtOnce);
+        EXPECT_EQ(recorder->count(myui::AlchemyWindow::kCloseEvent), c.closesAtOnce ? 1 : 0);
+        if (!c.closesAtOnce) {
+            EXPECT_EQ(window->isControlEnabled(), c.controls);
+            for (platform::ControlButton* b : {window->getMakeNumButton(), window->getUseItemButton(),
+                                               window->getLowButton(), window->getHighButton()})
+                EXPECT_EQ(b->isEnabled(), c.controls);
+            EXPECT_EQ(window->getMessageText()->getString(), text(c.message));
+            // Whatever the player tries, a window that cannot make the compound never gets ready.
+            window->onSelectLowAll();
+            EXPECT_EQ(window->isEnough(), c.controls);
+            EXPECT_EQ(window->getOkButton()->isEnabled(), c.controls);
+            window->removeFromParent();
+        }
+        event::EventManager::sharedManager()->removeListener(recorder.get());
+        resetPlayer();
+    }
+}
+
+TEST_F(AlchemyWindowTest, LoweringTheNumberTurnsOverSelectedMaterialsRed) {
+    give(1, {30, 45, 60});
+    give(2, {35, 50, 55});
+    give(3, {40, 40, 70});
+    myui::AlchemyWindow* window = open(kSalve);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->getMaxNum(), 3);
+    usePad(window, 3);
+    window->onSelectLowAll();
+    ASSERT_TRUE(window->getOkButton()->isEnabled());
+    myui::TapItem* leaf = window->getMaterialEntry(1);
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->getAnyTextLabel()->getColor(), platform::Color3B(255, 255, 255));
+
+    usePad(window, 1);
+    EXPECT_EQ(window->getNum(), 1);
+    EXPECT_EQ(window->getMaterialWindow(1)->getNeedNum(), 1);
+    EXPECT_EQ(window->getMaterialWindow(1)->getSelectedNum(), 3) << "choices stay when the number drops";
+    EXPECT_EQ(leaf->getAnyTextLabel()->getString(), "Have 3  Chosen 3/1");
+    EXPECT_EQ(leaf->getAnyTextLabel()->getColor(), platform::Color3B(255, 0, 0));
+    EXPECT_FALSE(window->isEnough());
+    EXPECT_FALSE(window->getOkButton()->isEnabled());
+    EXPECT_EQ(window->getMessageText()->getString(), text("alchemy.window.message.begin"));
+
+    // A fresh selection for the lower number makes it ready again, from the other end.
+    window->onSelectHighAll();
+    EXPECT_TRUE(window->getOkButton()->isEnabled());
+    EXPECT_EQ(window->calcAfterQuality(), (60 + 55 + 70) / 3);
+    EXPECT_EQ(leaf->getAnyTextLabel()->getColor(), platform::Color3B(255, 255, 255));
+}
+
+TEST_F(AlchemyWindowTest, PadValuesAreHeldToTheMakeableRange) {
+    for (int item : {1, 2, 3}) give(item, {10, 20, 30, 40});
+    myui::AlchemyWindow* window = open(kSalve);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->getMaxNum(), 4);
+    struct Case {
+        int typed;
+        bool confirm;
+        int num;
+    };
+    const std::vector<Case> cases = {{3, true, 3}, {0, true, 1}, {99, true, 4}, {2, false, 4}, {-5, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.typed) + (c.confirm ? " confirmed" : " cancelled"));
+        usePad(window, c.typed, c.confirm);
+        EXPECT_EQ(window->getNum(), c.num);
+        EXPECT_EQ(window->getMaterialWindow(3)->getNeedNum(), c.num);
+        EXPECT_EQ(event::EventManager::sharedManager()->listenerCount(myui::NumPad::kFinishEvent), 0u)
+            << "the window stops listening once the pad is closed";
+        EXPECT_EQ(padOf(window), nullptr);
+    }
+}
+
+TEST_F(AlchemyWindowTest, TheAdditiveRaisesTheQualityAndIsKept) {
+    give(1, {40});
+    give(2, {50});
+    give(3, {60});
+    give(kPureSpirit, {10});
+    myui::AlchemyWindow* window = open(kSalve);
+    ASSERT_NE(window, nullptr);
+    window->onSelectLowAll();
+    EXPECT_EQ(window->calcAfterQuality(), 50);
+    EXPECT_EQ(window->getUseItemButton()->getTitleForState(platform::ControlState::Normal), text("compound_item.none"));
+
+    window->onSelectUseItem();
+    step();
+    myui::MultiItemSelectWindow* additives = window->getAdditiveWindow();
+    ASSERT_EQ(additives->getParent(), window);
+    myui::ItemSelectPanel* spirit = nullptr;
+    for (const auto& panel : additives->getPanels())
+        if (panel->getItemId() == kPureSpirit) spirit = panel.get();
+    ASSERT_NE(spirit, nullptr);
+    TestHarness::tap(spirit->getButton());
+    step();
+    EXPECT_EQ(additives->getParent(), nullptr) << "a one-choice window closes on the tap";
+    EXPECT_EQ(window->getAdditiveItemId(), kPureSpirit);
+    EXPECT_EQ(window->getUseItemButton()->getTitleForState(platform::ControlState::Normal), "Pure Spirit");
+    EXPECT_EQ(window->calcAfterQuality(), 60);
+    EXPECT_EQ(window->getMessageText()->getString(), "Quality 60  +10 alchemy exp");
+
+    window->onAlchemyStart();
+    ASSERT_NE(window->getEffect(), nullptr);
+    EXPECT_EQ(model::_UserItem::count("item_id = 31 AND quality = 60"), 1);
+    EXPECT_EQ(model::_UserItem::count("item_id = %d", kPureSpirit), 1) << "the additive is not used up";
+    EXPECT_EQ(model::_UserItem::count("item_id IN (1, 2, 3)"), 0);
+    // A second start while the effect runs must not make anything again.
+    window->onAlchemyStart();
+    EXPECT_EQ(model::_UserItem::count("item_id = 31"), 1);
+}
+
+TEST_F(AlchemyWindowTest, TheFinishedEffectClosesTheWindowAndRefreshesTheHeader) {
+    for (int item : {1, 2, 3}) give(item, {50});
+    myui::AlchemyWindow* window = open(kSalve);
+    ASSERT_NE(window, nullptr);
+    window->onSelectLowAll();
+    auto recorder = Recorder::make();
+    recorder->listen(myui::AlchemyWindow::kCloseEvent);
+    recorder->listen("HeaderLayer::update_header");
+    recorder->listen(myui::AlchemyEffect::kFinishEvent);
+    window->onAlchemyStart();
+    myui::AlchemyEffect* effect = window->getEffect();
+    ASSERT_NE(effect, nullptr);
+    step();
+    EXPECT_EQ(recorder->count(myui::AlchemyWindow::kCloseEvent), 0) << "the effect plays first";
+    TestHarness::stepSeconds(5);
+    EXPECT_EQ(recorder->count(myui::AlchemyEffect::kFinishEvent), 1) << "the timeline ends the effect by itself";
+    EXPECT_EQ(recorder->count(myui::AlchemyWindow::kCloseEvent), 1);
+    EXPECT_EQ(recorder->count("HeaderLayer::update_header"), 1);
+    EXPECT_EQ(window->getEffect(), nullptr);
+    EXPECT_EQ(model::_User::get()->alchemy_exp, 10);
+}
+
+TEST_F(AlchemyWindowTest, EffectLaysTheMaterialsAroundTheCircle) {
+    const std::vector<std::vector<float>> angles = {
+        {0}, {0, 180}, {0, 120, 240}, {0, 90, 180, 270}, {0, 72, 144, 216, 288}};
+    for (std::size_t n = 1; n <= angles.size(); ++n) {
+        SCOPED_TRACE(std::to_string(n) + " materials");
+        myui::AlchemyEffect* effect = myui::AlchemyEffect::create(myui::AlchemyWindow::kEffectPath, 31, "Healing Salve");
+        ASSERT_NE(effect, nullptr);
+        for (std::size_t i = 1; i <= n; ++i) effect->addItem(model::_Item::findOne(static_cast<int>(i)));
+        scene_->addChild(effect);
+        step();
+        for (int i = 1; i <= myui::AlchemyEffect::kMaterialRoots; ++i) {
+            platform::Node* root = effect->getRootNode(i);
+            ASSERT_NE(root, nullptr);
+            const bool used = static_cast<std::size_t>(i) <= n;
+            EXPECT_EQ(root->isVisible(), used) << "root " << i;
+            if (!used) continue;
+            const float angle = angles[n - 1][static_cast<std::size_t>(i - 1)];
+            EXPECT_FLOAT_EQ(root->getRotation(), angle) << "root " << i;
+            platform::Node* holder = root->getChildren().front()->getChildByTag(myui::AlchemyEffect::kIconHolderTag);
+            ASSERT_NE(holder, nullptr);
+            EXPECT_FLOAT_EQ(holder->getRotation(), -angle) << "the icon stays upright";
+            EXPECT_GE(holder->getChildren().size(), 2u) << "the material's icon is in its holder";
+        }
+        auto recorder = Recorder::make();
+        recorder->listen(myui::AlchemyEffect::kFinishEvent);
+        effect->onSkipEffect();
+        TestHarness::stepSeconds(1);
+        effect->onSkipEffect();  // a second skip must not start the ending over
+        TestHarness::stepSeconds(1.5);
+        EXPECT_EQ(recorder->count(myui::AlchemyEffect::kFinishEvent), 1);
+        effect->removeFromParent();
+        event::EventManager::sharedManager()->removeListener(recorder.get());
+    }
+}
+
+}  // namespace
+}  // namespace alchemyscreen
