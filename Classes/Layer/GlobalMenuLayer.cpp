@@ -89,7 +89,13 @@ void GlobalMenuLayer::checkShopBadge() {
     }
     const int count = (economy.canUpgradeShopLevel() ? 1 : 0) + (economy.notEnoughStock() ? 1 : 0) +
                       (economy.nonCheckSelling() ? 1 : 0);
-    if (count > 0) addBadge(getMyShop(), count);
+    if (count > 0) {
+        addBadge(getMyShop(), count);
+    } else if (shopBadge_) {
+        // Entering again after the shop was seen to: the earlier mark no longer holds.
+        shopBadge_->removeFromParent();
+        shopBadge_ = nullptr;
+    }
 }
 
 void GlobalMenuLayer::changeScene(int index, bool fade) { scene::SceneChanger::changeScene(index, fade); }

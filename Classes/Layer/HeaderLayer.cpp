@@ -73,6 +73,11 @@ platform::ProgressTimer* HeaderLayer::makeBar(platform::Sprite* placeholder,
         platform::Sprite::createWithTexture(placeholder->getTexture(), placeholder->getTextureRect());
     platform::ProgressTimer* bar = picture ? platform::ProgressTimer::create(picture) : nullptr;
     if (!bar) return nullptr;
+    // The bars share one picture and differ only by the tint their placeholders carry.
+    picture->setColor(placeholder->getColor());
+    picture->setOpacity(placeholder->getOpacity());
+    bar->setScaleX(placeholder->getScaleX());
+    bar->setScaleY(placeholder->getScaleY());
     bar->setType(platform::ProgressTimerType::Bar);
     bar->setMidpoint(platform::Point(0, 0));
     bar->setBarChangeRate(platform::Point(1, 0));

@@ -227,6 +227,16 @@ TEST_F(GlobalMenuLayerTest, DueSalesRunBeforeTheBadgeAndEnteringAgainKeepsOneBad
     for (const auto& child : menu->getMyShop()->getParent()->getChildren())
         badges += platform::dyncast<layer::Badge>(child.get()) ? 1 : 0;
     EXPECT_EQ(badges, 1);
+
+    // Once the shop wants nothing, entering again takes the mark away.
+    shop.unchecked = false;
+    menu->removeFromParent();
+    scene_->addChild(menu);
+    badges = 0;
+    for (const auto& child : menu->getMyShop()->getParent()->getChildren())
+        badges += platform::dyncast<layer::Badge>(child.get()) ? 1 : 0;
+    EXPECT_EQ(badges, 0);
+    EXPECT_EQ(menu->getShopBadge(), nullptr);
 }
 
 TEST_F(GlobalMenuLayerTest, WithoutAShopEconomyNoBadgeIsShown) {

@@ -101,6 +101,32 @@ TEST_F(HeaderLayerTest, ShowsTheRecordWithoutAnimationAtTheTopOfTheWindow) {
     EXPECT_EQ(header->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(HeaderLayerTest, BarsKeepTheTintAndSizeOfTheirPlaceholders) {
+    HeaderLayer* header = addHeader();
+    ASSERT_NE(header, nullptr);
+    struct Case {
+        const char* placeholder;
+        platform::ProgressTimer* bar;
+    } cases[] = {{"expBar", header->getExpProgress()},
+                 {"alchemyExpBar", header->getAlchemyExpProgress()},
+                 {"powerBar", header->getPowerProgress()}};
+    std::vector<platform::Color3B> tints;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placeholder);
+        ASSERT_NE(c.bar, nullptr);
+        platform::Node* placeholder = c.bar->getParent()->getChildByName(c.placeholder);
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_EQ(c.bar->getSprite()->getColor(), placeholder->getColor());
+        EXPECT_EQ(c.bar->getSprite()->getOpacity(), placeholder->getOpacity());
+        EXPECT_FLOAT_EQ(c.bar->getScaleX(), placeholder->getScaleX());
+        EXPECT_FLOAT_EQ(c.bar->getScaleY(), placeholder->getScaleY());
+        tints.push_back(c.bar->getSprite()->getColor());
+    }
+    // The three bars are told apart by their colour alone.
+    EXPECT_FALSE(tints[0] == tints[1]);
+    EXPECT_FALSE(tints[1] == tints[2]);
+}
+
 TEST_F(HeaderLayerTest, GainWithinOneLevelRunsOnePercentPerHundredthOfASecond) {
     setUser(2, 40, 1, 0);  // 25 % of level 2 (span 60)
     HeaderLayer* header = addHeader();
