@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Layer/InfoDialogLayer.h"
+#include "Scene/LoadingScene.h"
 #include "ShellUiTest.h"
 #include "TestPaths.h"
 #include "UI/ModalLayer.h"
@@ -160,6 +161,17 @@ TEST_F(DialogLayerTest, DialogThatOnlyTheScreenHoldsClosesCleanly) {
     step();
     EXPECT_EQ(recorder_->count(InfoDialogLayer::kOkKey), 1);
     EXPECT_EQ(TestHarness::findByName(scene_, "okButton"), nullptr);
+}
+
+TEST_F(DialogLayerTest, ShowGoesToTheScreenSceneNavigationRegistered) {
+    // While a transition runs, the running scene is not the screen the player is on.
+    BareScene* screen = BareScene::create();
+    platform::RefPtr<BareScene> keep(screen);
+    scene::LoadingScene::currentScene = screen;
+    auto dialog = showDialog(InfoDialogLayer::create());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->getParent(), screen);
+    scene::LoadingScene::currentScene = nullptr;
 }
 
 TEST_F(DialogLayerTest, MissingDocumentGivesNoDialog) {

@@ -321,9 +321,14 @@ TEST_F(HeaderLayerTest, ListensOnlyWhileInTheScene) {
     platform::RefPtr<HeaderLayer> keep(header);
     header->removeFromParent();
     EXPECT_EQ(event::EventManager::sharedManager()->listenerCount(HeaderLayer::kUpdateKey), 0u);
+    const std::string items = header->getItemLabel()->getString();
+    setUser(1, 0, 1, 0, 4321);
     postUpdateHeader();  // nobody hears it
+    EXPECT_EQ(header->getItemLabel()->getString(), items);
     scene_->addChild(header);
     EXPECT_EQ(event::EventManager::sharedManager()->listenerCount(HeaderLayer::kUpdateKey), 1u);
+    postUpdateHeader();
+    EXPECT_EQ(header->getItemLabel()->getString(), model::_SystemText::get("common.header.item.title", "4,321"));
     header->removeFromParent();
 }
 
