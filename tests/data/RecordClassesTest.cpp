@@ -188,7 +188,7 @@ void viewLoad() {
     for (const std::string& column : names.names) {
         sql += ", ? AS " + column;
         const std::string& text = expected.values[static_cast<std::size_t>(next++)];
-        values.push_back(std::int64_t{std::stoll(text.substr(text.find('=') + 1))});
+        values.emplace_back(std::in_place_type<std::int64_t>, std::stoll(text.substr(text.find('=') + 1)));
     }
     typename T::ptr loaded = T::findOneByQuery(sql + ";", values);
     ASSERT_TRUE(loaded);
