@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "Event/EventManager.h"
+#include "Manager/DataManager.h"
+#include "Mapping/Database.h"
 #include "Model/_SystemText.h"
 #include "Model/_User.h"
 #include "Model/_UserItem.h"
@@ -19,6 +21,7 @@ using platform::TestHarness;
 constexpr int kSalve = 1;        // leaf, root and water, one each; goods; type "a"
 constexpr int kIronIngot = 5;    // needs alchemy level 3
 constexpr int kPureSpirit = 120; // additive, factor 1.2 for type "a"
+constexpr int kNoMaterial = 99;  // added by the test below
 
 class AlchemyWindowTest : public PlayerData {
 protected:
@@ -56,6 +59,11 @@ protected:
 };
 
 TEST_F(AlchemyWindowTest, OpeningFollowsTheLevelAndThePiecesOwned) {
+    // A data slip: a compound without any material must not make products from nothing.
+    manager::DataManager::sharedManager()->getMasterDataConnection().dbExecQuery(
+        "INSERT OR IGNORE INTO Compound (id, m_id1, m_val1, m_id2, m_val2, m_id3, m_val3, m_id4, m_val4, "
+        "m_id5, m_val5, r_id, r_val, level, cost, exp, type) VALUES "
+        "(99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 31, 1, 1, 0, 10, 'a');");
     struct Case {
         const char* what;
         int compound;
@@ -68,6 +76,7 @@ TEST_F(AlchemyWindowTest, OpeningFollowsTheLevelAndThePiecesOwned) {
         {"level not reached", kIronIngot, true, true, false, nullptr},
         {"no pieces", kSalve, false, false, false, "alchemy.window.message.notenough"},
         {"one make possible", kSalve, true, false, true, "alchemy.window.message.begin"},
+        {"no material at all", kNoMaterial, true, false, false, "alchemy.window.message.notenough"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,6 +99,11 @@ TEST_F(AlchemyWindowTest, OpeningFollowsTheLevelAndThePiecesOwned) {
             window->onSelectLowAll();
             EXPECT_EQ(window->isEnough(), c.controls);
             EXPECT_EQ(window->getOkButton()->isEnabled(), c.controls);
+            if (!c.controls) {
+                window->onAlchemyStart();
+                EXPECT_EQ(window->getEffect(), nullptr);
+                EXPECT_EQ(model::_UserItem::count("item_id = 31"), 0) << "nothing was made";
+            }
             window->removeFromParent();
         }
         event::EventManager::sharedManager()->removeListener(recorder.get());
