@@ -59,6 +59,24 @@ TEST_F(DialogLayerTest, SwallowsTapsOutsideItsButtonsWhileAButtonInsideResponds)
     EXPECT_EQ(dialog->getTouchPriority(), -356);
     EXPECT_EQ(dialog->getOkButton()->getTouchPriority(), -357);
     EXPECT_EQ(dialog->getCancelButton()->getTouchPriority(), -357);
+    // One dimmer, under the layout, reaching past every edge of the window.
+    int dimmers = 0;
+    for (const auto& child : dialog->getChildren()) {
+        auto* dimmer = platform::dyncast<platform::LayerColor>(child.get());
+        if (!dimmer) continue;
+        ++dimmers;
+        EXPECT_EQ(dimmer->getOpacity(), 100);
+        EXPECT_EQ(dimmer->getColor(), (platform::Color3B{0, 0, 0}));
+        EXPECT_LT(dimmer->getZOrder(), dialog->getLayoutRoot()->getZOrder());
+        const platform::Point low = dialog->convertToWorldSpace(dimmer->getPosition());
+        const platform::Point high = dialog->convertToWorldSpace(
+            dimmer->getPosition() + platform::Point(dimmer->getContentSize().width, dimmer->getContentSize().height));
+        EXPECT_LE(low.x, 0);
+        EXPECT_LE(low.y, 0);
+        EXPECT_GE(high.x, 320);
+        EXPECT_GE(high.y, 480);
+    }
+    EXPECT_EQ(dimmers, 1);
 
     TestHarness::tap(behind_);
     TestHarness::tapAt(platform::Point(300, 20));
