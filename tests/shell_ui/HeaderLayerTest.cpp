@@ -183,6 +183,24 @@ TEST_F(HeaderLayerTest, BothExperiencesAnimateAtTheSameTime) {
     EXPECT_EQ(header->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(HeaderLayerTest, AlchemyLevelUpRunsOnTheAlchemyBarAndLabelOnly) {
+    setUser(2, 40, 1, 7);  // alchemy 50 % of level 1 (span 14)
+    HeaderLayer* header = addHeader();
+    ASSERT_NE(header, nullptr);
+    setUser(2, 40, 2, 23);  // 25 % of alchemy level 2 (total 14, span 36)
+    postUpdateHeader();
+    Trace t = traceBar(header->getAlchemyExpProgress(), header->getAlchemyLevelLabel(), 2.0f);
+    auto pieces = perLevel(t);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].first, run(50, 100));
+    EXPECT_EQ(pieces[1].first, run(0, 25));
+    const std::string first = model::_SystemText::get("common.header.level.title.alchemy", 1);
+    for (std::size_t j = 0; j + 1 < pieces[0].second.size(); ++j) EXPECT_EQ(pieces[0].second[j], first) << j;
+    EXPECT_EQ(header->getAlchemyLevelLabel()->getString(), model::_SystemText::get("common.header.level.title.alchemy", 2));
+    EXPECT_EQ(header->getLevelLabel()->getString(), levelText(2));
+    EXPECT_FLOAT_EQ(header->getExpProgress()->getPercentage(), 25);
+}
+
 TEST_F(HeaderLayerTest, SecondGainDuringTheAnimationTakesOverWithoutGoingBack) {
     setUser(2, 40, 1, 0);  // 25 %
     HeaderLayer* header = addHeader();
