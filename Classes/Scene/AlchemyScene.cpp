@@ -347,10 +347,12 @@ void AlchemyScene::onCharaEquip() {
     mode_ = kModeEquipment;
     myui::playSelectSound();
     event::EventManager::sharedManager()->removeListener(kTabClose, this);
-    hooks().openEquipment(this);
+    const bool opened = hooks().openEquipment(this);
     hooks().setMessagesVisible(false);
     if (cleared(kTutorialEquipmentOne) && !cleared(kTutorialEquipmentTwo)) postScriptHook(2);
     analytics::GA::sendView("alchemy_equipment");
+    // Without an equipment window nothing would ever give the screen back.
+    if (!opened) onEquipmentClosed();
 }
 
 void AlchemyScene::onEquipmentClosed() {

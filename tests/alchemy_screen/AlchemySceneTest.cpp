@@ -198,15 +198,36 @@ TEST_F(AlchemySceneTest, RecipeListShowsHeldRecipesAndLeadsToTheirCompounds) {
 
 TEST_F(AlchemySceneTest, EquipmentTutorialUnlocksTheScreenWhenTheWindowCloses) {
     clearTutorials({6, 11, 15});
+    scene::AlchemyScene::Hooks hooks = scene::AlchemyScene::hooks();
+    int opened = 0;
+    hooks.openEquipment = [&opened](scene::AlchemyScene*) { return ++opened > 0; };
+    scene::AlchemyScene::setHooks(hooks);
     scene::AlchemyScene* screen = enter();
     ASSERT_FALSE(screen->getAllButton()->isEnabled());
     screen->onCharaEquip();
     EXPECT_EQ(screen->getMode(), scene::AlchemyScene::kModeEquipment);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(screen->getAllButton()->isEnabled()) << "locked while the equipment window is open";
     EXPECT_EQ(recorder_->numbers(kHook), std::vector<int>{2});
     event::EventManager::sharedManager()->sendEvent(event::Event::make("EquipmentSelectWindow::onClose"));
     EXPECT_TRUE(screen->getAllButton()->isEnabled());
     EXPECT_TRUE(screen->getRecipeButton()->isEnabled());
     EXPECT_TRUE(screen->getGlobalMenu()->getCity()->isEnabled());
+}
+
+TEST_F(AlchemySceneTest, WithoutAnEquipmentWindowTheScreenStaysUsable) {
+    clearTutorials({6, 11, 15, 16});
+    give(100, {1});
+    scene::AlchemyScene* screen = enter();
+    ASSERT_TRUE(screen->getEquipmentButton()->isEnabled());
+    screen->onCharaEquip();
+    EXPECT_EQ(screen->getMode(), scene::AlchemyScene::kModeNone);
+    EXPECT_TRUE(screen->getAllButton()->isEnabled());
+    screen->onAlchemy();
+    ASSERT_NE(screen->getCompoundList(), nullptr);
+    event::EventManager::sharedManager()->sendEvent(event::Event::make("TabWindow::onClose()", screen->getCompoundList()));
+    EXPECT_EQ(screen->getCompoundList(), nullptr) << "the screen still hears the list close";
+    EXPECT_TRUE(screen->getLayoutRoot()->isVisible());
 }
 
 TEST(SceneChangeRequestTest, NamesOfTheScreens) {
