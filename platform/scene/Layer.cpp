@@ -52,8 +52,10 @@ void Layer::onTouchEnded(Touch*) {}
 void Layer::onTouchCancelled(Touch*) {}
 
 void Layer::onEnter() {
-    Node::onEnter();
+    // Before the children enter: they register later, so at equal priority they are asked first,
+    // as a layer drawn over its parent should be.
     if (touchEnabled_) registerWithTouchDispatcher();
+    Node::onEnter();
 }
 
 void Layer::onExit() {

@@ -5,6 +5,8 @@
 #include "PlatformFixture.h"
 #include "platform/input/TouchDelegate.h"
 #include "platform/input/TouchDispatcher.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Scene.h"
 
 using namespace platform;
 
@@ -91,6 +93,54 @@ TEST_F(TouchDispatchTest, EqualPrioritiesAskTheNewestFirst) {
     add("newer", -356, true);
     TestHarness::tapAt(Point(1, 1));
     EXPECT_EQ(gLog, (std::vector<std::string>{"newer:began0", "newer:ended0"}));
+}
+
+namespace {
+/// A touch layer that claims every touch and records its name.
+class ClaimingLayer : public Layer {
+public:
+    static ClaimingLayer* create(const std::string& name) {
+        auto* l = new ClaimingLayer();
+        l->name_ = name;
+        l->setTouchEnabled(true);
+        l->autorelease();
+        return l;
+    }
+    bool onTouchBegan(Touch*) override {
+        gLog.push_back(name_);
+        return true;
+    }
+
+private:
+    std::string name_;
+};
+}  // namespace
+
+// A layer over its parent at the same priority is asked first, whether the tree enters the stage
+// as a whole or the child is added to a running parent.
+TEST_F(TouchDispatchTest, ChildLayerAtEqualPriorityIsAskedBeforeItsParent) {
+    Scene* scene = Scene::create();
+    ClaimingLayer* parent = ClaimingLayer::create("parent");
+    parent->addChild(ClaimingLayer::create("child"));
+    scene->addChild(parent);
+    Director::getInstance().runWithScene(scene);
+    TestHarness::step();
+    TestHarness::tapAt(Point(10, 10));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"child"}));
+
+    gLog.clear();
+    parent->addChild(ClaimingLayer::create("later"));
+    TestHarness::tapAt(Point(10, 10));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"later"}));
+
+    // Leaving and entering again keeps the order.
+    gLog.clear();
+    RefPtr<Node> keep(parent);
+    parent->removeFromParentAndCleanup(false);
+    scene->addChild(parent);
+    TestHarness::tapAt(Point(10, 10));
+    EXPECT_EQ(gLog.size(), 1u);
+    EXPECT_NE(gLog.front(), "parent");
 }
 
 TEST_F(TouchDispatchTest, NonSwallowingClaimersAllFollowTheTouch) {
