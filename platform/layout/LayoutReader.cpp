@@ -182,6 +182,8 @@ Node* LayoutReader::buildNode(Document& doc, const NodeSpec& spec, const Size& p
             // Taking the container resets its anchor and position; the document's own win.
             if (cs.anchor) container->setAnchorPoint(*cs.anchor);
             if (cs.position) container->setPosition(cs.position->resolve(view->getViewSize()));
+            // The view's own size is its content size, which went to the container just replaced.
+            if (spec.size && !cs.size) container->setContentSize(spec.size->resolve(parentSize));
         }
     }
     for (const NodeSpec& childSpec : spec.children) {

@@ -61,7 +61,7 @@ TEST(LayoutChecker, GoodFixturesMeetTheirTable) {
     table.add("kivo/test/CustomClass", "Tabs").member("tab", "TestTab").member("tab", "Button");
     auto report = LayoutChecker(fixtures() / "good").check(table);
     EXPECT_TRUE(report.ok()) << all(report);
-    EXPECT_EQ(report.documents, 7);
+    EXPECT_EQ(report.documents, 8);
     EXPECT_EQ(report.expectations, 4);
 }
 

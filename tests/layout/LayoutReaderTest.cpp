@@ -302,6 +302,28 @@ TEST_F(LayoutTest, EveryKindIsBuiltWithItsProperties) {
     EXPECT_EQ(errorsContaining("no receiver takes the control handler \"onOk\""), 1) << allErrors();
 }
 
+// A scroll view's size is the size of what it scrolls, also when the document gives the container
+// node itself; a size the container states wins.
+TEST_F(LayoutTest, AScrollViewsSizeReachesItsContainer) {
+    RefPtr<Node> root(LayoutReader::load("kivo/test/ScrollSizes", nullptr));
+    ASSERT_TRUE(root) << allErrors();
+    const struct {
+        const char* name;
+        Size content;
+    } cases[] = {{"ownContainer", Size(300, 900)},
+                 {"sizedContainer", Size(300, 600)},
+                 {"defaultContainer", Size(300, 700)},
+                 {"halfHeight", Size(300, 240)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* view = find<ScrollView>(root.get(), c.name);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(view->getContainer());
+        EXPECT_EQ(view->getContainer()->getContentSize(), c.content);
+        EXPECT_EQ(view->getViewSize(), Size(300, 200));
+    }
+}
+
 TEST_F(LayoutTest, BindingsReachTheOwnerOrTheRootAsTheDocumentSays) {
     RefPtr<NodeLoaderLibrary> library(NodeLoaderLibrary::create());
     library->registerNodeLoader("BindingRoot", makeRef<SimpleLoader<BindingRoot>>(NodeKind::Layer).get());
