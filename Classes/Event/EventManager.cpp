@@ -75,8 +75,9 @@ void EventManager::deliver(Event* event) {
 
 void EventManager::sendEvent(Event* event) {
     if (!event) return;
+    // The caller's reference goes even when a listener throws.
+    const platform::RefPtr<Event> owned = platform::RefPtr<Event>::adopt(event);
     deliver(event);
-    event->release();
 }
 
 void EventManager::sendEventQueue(Event* event) {
@@ -88,9 +89,16 @@ void EventManager::execute(float) {
     if (queue_.empty()) return;
     std::vector<Event*> detached;
     detached.swap(queue_);
-    for (Event* event : detached) {
-        deliver(event);
-        event->release();
+    std::size_t next = 0;
+    try {
+        while (next < detached.size()) {
+            const platform::RefPtr<Event> owned = platform::RefPtr<Event>::adopt(detached[next++]);
+            deliver(owned.get());
+        }
+    } catch (...) {
+        // A listener threw: the events behind it are not lost but wait, ahead of any queued since.
+        queue_.insert(queue_.begin(), detached.begin() + static_cast<std::ptrdiff_t>(next), detached.end());
+        throw;
     }
 }
 

@@ -33,7 +33,8 @@ public:
     void sendEvent(Event* event);
     /// Delivers at the next `execute`, which takes over the caller's reference.
     void sendEventQueue(Event* event);
-    /// Delivers the events queued before this call; `dt` is unused.
+    /// Delivers the events queued before this call; `dt` is unused. When a listener throws, the
+    /// events not yet delivered stay pending for the next call.
     void execute(float dt);
     /// Drops every pending event undelivered.
     void removeQueue();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,36 @@ TEST_F(EventBusTest, ListenerThatDropsItsLastOwnerSurvivesItsOwnCall) {
     EXPECT_FALSE(destroyedDuringCall);
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(log, (Log{"a:k", "b:k"}));
+}
+
+// A database error may leave a handler and be caught further up (a script call, say).
+TEST_F(EventBusTest, ThrowingListenerLeaksNoEventAndLosesNoQueuedOne) {
+    auto a = probe("a");
+    a->action = [](Event* e) {
+        if (e->isEqualKey("boom")) throw std::runtime_error("boom");
+    };
+    bus()->addListener("boom", a.get());
+    bus()->addListener("after", a.get());
+
+    bool sentGone = false;
+    auto* payload = new Payload(&sentGone);
+    Event* sent = Event::make("boom", payload);
+    payload->release();
+    EXPECT_THROW(bus()->sendEvent(sent), std::runtime_error);
+    EXPECT_TRUE(sentGone) << "the event and its payload are released";
+
+    bool queuedGone = false;
+    payload = new Payload(&queuedGone);
+    bus()->sendEventQueue(Event::make("boom", payload));
+    payload->release();
+    bus()->sendEventQueue(Event::make("after"));
+    EXPECT_THROW(bus()->execute(0), std::runtime_error);
+    EXPECT_TRUE(queuedGone);
+    EXPECT_EQ(bus()->pendingCount(), 1u) << "the event behind the failed one still waits";
+    log.clear();
+    bus()->execute(0);
+    EXPECT_EQ(log, (Log{"a:after"}));
+    EXPECT_EQ(bus()->pendingCount(), 0u);
 }
 
 TEST_F(EventBusTest, LaterListenerDestroyedByAnEarlierOneIsNotCalled) {
