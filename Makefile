@@ -4,7 +4,8 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 GENERATOR  ?= Ninja
 CMAKE_ARGS ?=
-PLAY_ARGS  ?=
+# Until the opening screens exist, play starts on the first playable screen.
+PLAY_ARGS  ?= --goto alchemy
 
 .PHONY: all deps configure build play test bench sanitize format clean
 

@@ -1,4 +1,5 @@
 #include "Layer/ShellLayoutExpectations.h"
+#include "Scene/AlchemyLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/WidgetLayoutExpectations.h"
 #include "platform/layout/LayoutExpectations.h"
@@ -11,6 +12,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     layer::registerShellLayoutExpectations(table);
     myui::registerWidgetLayoutExpectations(table);
     myui::registerItemSelectLayoutExpectations(table);
+    scene::registerAlchemyLayoutExpectations(table);
 }
 
 }  // namespace platform::layout

@@ -1,5 +1,7 @@
 #include "DesktopApplication.h"
 
+#include "Scene/SceneChangeRequest.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -131,6 +133,7 @@ int DesktopApplication::runHeadless() {
             std::fprintf(stderr, "alchemy: the game did not start\n");
             return 1;
         }
+        if (!options_.gotoScreen.empty()) scene::SceneChangeRequest::post(options_.gotoScreen);
         for (long frame = 0; frame < options_.frames; ++frame) {
             if (script)
                 for (const auto& c : script->commandsAt(frame)) deliver(c, director.getTouchDispatcher(), app);
@@ -176,6 +179,7 @@ int DesktopApplication::runWindow() {
             director.setDrawHook(nullptr);
             return 1;
         }
+        if (!options_.gotoScreen.empty()) scene::SceneChangeRequest::post(options_.gotoScreen);
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
         for (long frame = 0; window->pollEvents() && (options_.frames == 0 || frame < options_.frames); ++frame) {

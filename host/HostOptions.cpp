@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "Scene/SceneChangeRequest.h"
+
 #ifndef ALCHEMY_DEFAULT_ASSETS_DIR
 #define ALCHEMY_DEFAULT_ASSETS_DIR "assets"
 #endif
@@ -29,7 +31,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 const char* HostOptions::usage() {
-    return "usage: alchemy [--size WxH] [--data-dir DIR] [--assets DIR]\n"
+    return "usage: alchemy [--size WxH] [--data-dir DIR] [--assets DIR] [--goto SCREEN]\n"
            "       alchemy --headless --frames N [--input FILE] [--screenshot FILE.png]\n"
            "               [--screenshot-every N DIR] [--size WxH] [--data-dir DIR] [--assets DIR]\n"
            "  --size WxH          frame size in pixels (default 640x960: the 320x480 design at x2)\n"
@@ -39,7 +41,8 @@ const char* HostOptions::usage() {
            "  --screenshot FILE   PNG of the last frame\n"
            "  --screenshot-every N DIR   PNG of every Nth frame into DIR (frame-000060.png, ...)\n"
            "  --data-dir DIR      the writable folder (databases, device id, analytics log)\n"
-           "  --assets DIR        the folder holding resources-small and resources-large\n";
+           "  --assets DIR        the folder holding resources-small and resources-large\n"
+           "  --goto SCREEN       open a screen right after start-up (\"alchemy\")\n";
 }
 
 std::optional<HostOptions> HostOptions::parse(int argc, char** argv, std::string& error) {
@@ -90,8 +93,12 @@ std::optional<HostOptions> HostOptions::parse(int argc, char** argv, std::string
         } else if (arg == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (arg == "--goto") {
-            error = "--goto is not available yet";
-            return std::nullopt;
+            if (!value(o.gotoScreen)) return std::nullopt;
+            if (!scene::SceneChangeRequest::indexForName(o.gotoScreen, nullptr)) {
+                error = "--goto wants one of " + scene::SceneChangeRequest::knownNames() + " (got \"" +
+                        o.gotoScreen + "\")";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return std::nullopt;

@@ -16,6 +16,8 @@ struct HostOptions {
     std::string screenshotDir;
     std::string dataDir;
     std::string assetsDir;
+    /// A screen to open right after start-up ("alchemy"); empty for the normal start.
+    std::string gotoScreen;
     bool help = false;
 
     /// Null with `error` set when the command line is wrong.
