@@ -36,6 +36,8 @@ namespace platform {
 namespace {
 // Label textures unused for this many frames are dropped.
 constexpr std::uint64_t kLabelCacheFrames = 120;
+// Longest side, in pixels, of one drawn piece of a quad (see quad()).
+constexpr double kLargestQuadSide = 256;
 
 struct UvRect {
     float u0, v0, u1, v1;
@@ -81,6 +83,9 @@ struct SceneRenderer::Impl {
     AffineTransform toPixels;
     float pixelScale = 1;
     std::vector<SDL_Rect> clips;
+    // Reused by every quad, so drawing allocates nothing once warm.
+    std::vector<SDL_Vertex> quadVertices;
+    std::vector<int> quadIndices;
 
     ~Impl() {
         for (auto& [k, t] : textures) SDL_DestroyTexture(t.texture);
@@ -161,17 +166,43 @@ struct SceneRenderer::Impl {
         }
     }
 
-    // One quad of node-space rectangle `r` with texture coordinates `uv`.
+    // One quad of node-space rectangle `r` with texture coordinates `uv`. The software renderer's
+    // triangle filler loses track of texture coordinates in triangles of many hundred pixels (a
+    // full-screen picture at a scale such as 2.25 shows a shifted half), so large quads go in as a
+    // grid of smaller ones; positions and coordinates are affine, so the grid draws the same picture.
     void quad(const AffineTransform& world, const Rect& r, SDL_Texture* tex, const UvRect& uv, SDL_Color color) {
         if (r.size.width <= 0 || r.size.height <= 0) return;
         const AffineTransform m = toPixels.concat(world);
-        const Point corners[4] = {m.apply(Point(r.getMinX(), r.getMinY())), m.apply(Point(r.getMaxX(), r.getMinY())),
-                                  m.apply(Point(r.getMaxX(), r.getMaxY())), m.apply(Point(r.getMinX(), r.getMaxY()))};
-        const SDL_FPoint tc[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
-        SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{SDL_FPoint{corners[i].x, corners[i].y}, color, tc[i]};
-        static const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer, tex, v, 4, indices, 6);
+        const Point origin = m.apply(Point(r.getMinX(), r.getMinY()));
+        const Point acrossEnd = m.apply(Point(r.getMaxX(), r.getMinY()));
+        const Point upEnd = m.apply(Point(r.getMinX(), r.getMaxY()));
+        const auto pieces = [](const Point& a, const Point& b) {
+            const double length = std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+            return std::clamp(static_cast<int>(std::ceil(length / kLargestQuadSide)), 1, 64);
+        };
+        const int across = pieces(origin, acrossEnd), up = pieces(origin, upEnd);
+        std::vector<SDL_Vertex>& v = quadVertices;
+        std::vector<int>& indices = quadIndices;
+        v.clear();
+        indices.clear();
+        for (int j = 0; j <= up; ++j) {
+            const float fy = static_cast<float>(j) / static_cast<float>(up);
+            for (int i = 0; i <= across; ++i) {
+                const float fx = static_cast<float>(i) / static_cast<float>(across);
+                const Point p = m.apply(Point(r.getMinX() + fx * r.size.width, r.getMinY() + fy * r.size.height));
+                const SDL_FPoint tc{uv.u0 + fx * (uv.u1 - uv.u0), uv.v1 + fy * (uv.v0 - uv.v1)};
+                v.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color, tc});
+            }
+        }
+        const int row = across + 1;
+        for (int j = 0; j < up; ++j) {
+            for (int i = 0; i < across; ++i) {
+                const int a = j * row + i, b = a + 1, c = b + row, d = a + row;
+                indices.insert(indices.end(), {a, b, c, a, c, d});
+            }
+        }
+        SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size()), indices.data(),
+                           static_cast<int>(indices.size()));
     }
 
     void fill(const AffineTransform& world, const Rect& r, SDL_Color color, SDL_BlendMode mode) {

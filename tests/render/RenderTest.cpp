@@ -60,9 +60,9 @@ protected:
         Log::setSink({});
     }
 
-    void useFrame(int w, int h) {
+    void useFrame(int w, int h, float designHeight = 480) {
         View* view = View::create(Size(static_cast<float>(w), static_cast<float>(h)));
-        view->setDesignResolutionSize(320, 480, ResolutionPolicy::ShowAll);
+        view->setDesignResolutionSize(320, designHeight, ResolutionPolicy::ShowAll);
         Director::getInstance().setView(view);
         renderer_ = SceneRenderer::createOffscreen(w, h);
         ASSERT_NE(renderer_, nullptr);
@@ -308,4 +308,57 @@ TEST_F(RenderTest, ScreenshotsAreReadablePngFiles) {
     EXPECT_TRUE(near(shot.pixel(50, 430), kBlue)) << describe(shot.pixel(50, 430));
     EXPECT_TRUE(near(shot.pixel(200, 100), kGrey));
     EXPECT_FALSE(renderer_->saveScreenshot(dir_.str() + "/no/such/folder/shot.png"));
+}
+
+TEST_F(RenderTest, LargeScaledPicturesKeepEveryPartInPlace) {
+    // A grid of distinct cells, drawn over the whole design area at frame sizes whose scale is not
+    // a whole number; each cell's centre must show that cell's colour, on both halves of the quad.
+    constexpr int kColumns = 4, kRows = 6;
+    auto cellColour = [](int c, int r) {
+        return Color4B(static_cast<std::uint8_t>(40 + 60 * c), static_cast<std::uint8_t>(30 + 40 * r),
+                       static_cast<std::uint8_t>(250 - 50 * c), 255);
+    };
+    struct Case {
+        int frameWidth, frameHeight;
+        int designHeight;                 // tall frames get a taller design area
+        int pictureWidth, pictureHeight;  // pixels of the picture covering the whole design area
+        float contentScale;
+    };
+    const Case cases[] = {
+        {720, 1280, 568, 640, 1136, 2},
+        {720, 1280, 480, 640, 960, 2},
+        {720, 1080, 480, 640, 960, 2},
+        {1080, 1620, 480, 320, 480, 1},
+        {660, 990, 480, 640, 960, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frameWidth) + "x" + std::to_string(c.frameHeight));
+        PngImage grid(c.pictureWidth, c.pictureHeight);
+        const int cw = c.pictureWidth / kColumns, ch = c.pictureHeight / kRows;
+        for (int r = 0; r < kRows; ++r)
+            for (int col = 0; col < kColumns; ++col) grid.fillRect(col * cw, r * ch, cw, ch, cellColour(col, r));
+        const std::string file = picture("grid" + std::to_string(c.frameWidth) + ".png", grid);
+        scene_->removeAllChildren();
+        useFrame(c.frameWidth, c.frameHeight, static_cast<float>(c.designHeight));
+        Director::getInstance().setContentScaleFactor(c.contentScale);
+        Sprite* s = Sprite::create(file);
+        ASSERT_NE(s, nullptr);
+        s->setAnchorPoint(Point(0, 0));
+        s->setPosition(0, 0);
+        scene_->addChild(s);
+        draw();
+        const float scale = std::min(c.frameWidth / 320.0f, c.frameHeight / static_cast<float>(c.designHeight));
+        const float left = (c.frameWidth - 320 * scale) / 2, top = (c.frameHeight - c.designHeight * scale) / 2;
+        const float cellHeight = static_cast<float>(c.designHeight) / kRows;
+        for (int r = 0; r < kRows; ++r) {
+            for (int col = 0; col < kColumns; ++col) {
+                const int x = static_cast<int>(left + (col + 0.5f) * 80 * scale);
+                const int y = static_cast<int>(top + (r + 0.5f) * cellHeight * scale);
+                const Color4B got = renderer_->pixelAt(x, y);
+                EXPECT_TRUE(near(got, cellColour(col, r), 6))
+                    << "cell " << col << "," << r << " at pixel " << x << "," << y << ": " << describe(got);
+            }
+        }
+        TextureCache::shared().removeAllTextures();
+    }
 }
