@@ -16,7 +16,7 @@
 namespace model {
 
 namespace {
-/// Magic-item changes are recorded and reported only once the shop tutorial is behind the player.
+/// Magic-item changes are recorded and reported only once the opening tutorial's last step is cleared.
 constexpr int kPayHistoryTutorial = 14;
 }  // namespace
 
