@@ -203,9 +203,11 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    enterFinished_ = true;
     std::vector<RefPtr<Node>> children = children_;
+    // A child added to this running node has had its notice already.
     for (auto& child : children)
-        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+        if (child->parent_ == this && !child->enterFinished_) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
@@ -217,6 +219,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
+    enterFinished_ = false;
     std::vector<RefPtr<Node>> children = children_;
     for (auto& child : children)
         if (child->parent_ == this && child->running_) child->onExit();

@@ -170,6 +170,7 @@ private:
     bool ignoreAnchorForPosition_ = false;
     bool visible_ = true;
     bool running_ = false;
+    bool enterFinished_ = false;  // enter-transition-did-finish received since the last enter
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     std::uint8_t opacity_ = 255;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
+#include "platform/scene/TransitionFade.h"
 
 using namespace platform;
 
@@ -236,6 +238,39 @@ TEST_F(SceneGraphTest, EnterAndExitReachTheWholeSubtreeOnce) {
     scene_->removeChild(parent, true);
     EXPECT_EQ(gHooks, (std::vector<std::string>{"p:enter", "c:enter", "p:entered", "c:entered", "p:exit", "c:exit",
                                                 "p:cleanup", "c:cleanup"}));
+}
+
+// Screens and widgets register listeners in these hooks, so each must come once per entering even
+// when a child joins a parent that is entering: from the parent's own enter, or during a fade.
+TEST_F(SceneGraphTest, AChildAddedWhileItsParentEntersHearsEachHookOnce) {
+    struct Builder : Node {
+        void onEnter() override {
+            Node::onEnter();
+            addChild(HookNode::create("late"));
+        }
+    };
+    auto* builder = new Builder();
+    builder->autorelease();
+    scene_->addChild(builder);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"late:enter", "late:entered"}));
+
+    gHooks.clear();
+    Scene* next = Scene::create();
+    Director::getInstance().replaceScene(TransitionFade::create(0.5f, next));
+    TestHarness::step(1, 0.1f);
+    next->addChild(HookNode::create("fading"));
+    TestHarness::step(10, 0.1f);
+    ASSERT_EQ(Director::getInstance().getRunningScene(), next);
+    EXPECT_EQ(std::count(gHooks.begin(), gHooks.end(), "fading:entered"), 1);
+    EXPECT_EQ(std::count(gHooks.begin(), gHooks.end(), "late:exit"), 1);
+
+    // Leaving and entering again gives the hooks again, once.
+    gHooks.clear();
+    HookNode* fading = dyncast<HookNode>(next->getChildren()[0].get());
+    RefPtr<Node> keep(fading);
+    fading->removeFromParentAndCleanup(false);
+    next->addChild(fading);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"fading:exit", "fading:enter", "fading:entered"}));
 }
 
 TEST_F(SceneGraphTest, NodeRemovingItselfFromItsOwnUpdateIsSafe) {
