@@ -13,7 +13,7 @@ namespace platform::layout {
 /// \brief Reads every document under an asset folder and holds them against the expectation table.
 ///
 /// A document's path is `prefix` plus its place under the folder, without ".json": with the prefix
-/// "kivo/", FOLDER/alchemy/parts/Badge.json is "kivo/alchemy/parts/Badge".
+/// "ui/", FOLDER/parts/Panel.json is "ui/parts/Panel".
 /// Problems: unreadable documents, sub-documents that are missing or include themselves, expected
 /// documents that are missing, and expected members (name and kind), handlers and sequences that a
 /// document lacks. Members and handlers of sub-documents count for the including document, since

@@ -10,7 +10,7 @@ namespace platform::layout {
 /// \brief The table of what every owner class binds from its documents, checked by `layout-check`.
 ///
 /// Paths are written as the game asks for documents, without the extension
-/// ("kivo/alchemy/parts/GlobalMenu"); several owner classes may share one document.
+/// ("ui/parts/Panel"); several owner classes may share one document.
 class LayoutExpectations {
 public:
     LayoutExpectation& add(const std::string& path, const std::string& ownerClass);
