@@ -7,6 +7,9 @@
 #include <random>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/base/Log.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +17,16 @@ namespace fs = std::filesystem;
 namespace platform {
 
 namespace {
+// Pushes a file's (or folder's) data to the disk, so a power cut after the rename cannot leave an
+// empty or short file under the final name.
+bool syncToDisk(const fs::path& path, bool directory) {
+    int fd = ::open(path.c_str(), directory ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path.push_back('/');
     return path;
@@ -78,12 +91,18 @@ bool FileUtils::writeToFile(const std::string& data, const std::string& path) co
             return false;
         }
     }
+    if (!syncToDisk(temp, false) || fs::file_size(temp, ec) != data.size() || ec) {
+        fs::remove(temp, ec);
+        PLATFORM_LOG_ERROR("FileUtils: cannot complete the write of %s", path.c_str());
+        return false;
+    }
     fs::rename(temp, target, ec);
     if (ec) {
         fs::remove(temp, ec);
         PLATFORM_LOG_ERROR("FileUtils: cannot move a new file into place at %s", path.c_str());
         return false;
     }
+    syncToDisk(target.has_parent_path() ? target.parent_path() : fs::path("."), true);
     return true;
 }
 

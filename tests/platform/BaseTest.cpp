@@ -108,3 +108,23 @@ TEST(FileUtils, SearchPathsWritesAndWritableFolder) {
     files.setSearchPaths(oldPaths);
     files.setWritablePath("");
 }
+
+TEST(FileUtils, AFailedWriteLeavesNoTemporaryFileAndKeepsTheOldOne) {
+    testsupport::TempDir dir;
+    auto& files = FileUtils::shared();
+    const std::string target = dir.str() + "/save.bin";
+    ASSERT_TRUE(files.writeToFile("old", target));
+    ASSERT_TRUE(files.writeToFile("new contents", target));
+    EXPECT_EQ(files.getDataFromFile(target).value_or(""), "new contents");
+
+    // A folder standing where the file should go: the rename fails and nothing is left behind.
+    const std::string blocked = dir.str() + "/blocked";
+    std::filesystem::create_directories(blocked + "/inside");
+    EXPECT_FALSE(files.writeToFile("x", blocked));
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        ++entries;
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(entries, 2);
+}
