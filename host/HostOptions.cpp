@@ -31,7 +31,8 @@ bool parseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 const char* HostOptions::usage() {
-    return "usage: alchemy [--size WxH] [--data-dir DIR] [--assets DIR] [--goto SCREEN]\n"
+    return "usage: alchemy [--size WxH] [--frames N [--screenshot FILE.png]] [--data-dir DIR] [--assets DIR]\n"
+           "               [--goto SCREEN]\n"
            "       alchemy --headless --frames N [--input FILE] [--screenshot FILE.png]\n"
            "               [--screenshot-every N DIR] [--size WxH] [--data-dir DIR] [--assets DIR]\n"
            "  --size WxH          frame size in pixels (default 640x960: the 320x480 design at x2)\n"
@@ -104,8 +105,23 @@ std::optional<HostOptions> HostOptions::parse(int argc, char** argv, std::string
             return std::nullopt;
         }
     }
-    if (o.headless && !framesGiven && !o.help) {
+    if (o.help) return o;
+    if (o.headless && !framesGiven) {
         error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    // A window runs on the real clock until it is closed: scripted input and numbered screenshots
+    // belong to headless runs, and a window's screenshot is taken at its last frame.
+    if (!o.headless && !o.inputFile.empty()) {
+        error = "--input needs --headless";
+        return std::nullopt;
+    }
+    if (!o.headless && o.screenshotEvery > 0) {
+        error = "--screenshot-every needs --headless";
+        return std::nullopt;
+    }
+    if (!o.headless && !o.screenshot.empty() && !framesGiven) {
+        error = "--screenshot in a window needs --frames N (the screenshot is of the last frame)";
         return std::nullopt;
     }
     return o;

@@ -132,6 +132,10 @@ TEST_F(HeadlessHost, WrongArgumentsAndInputStopTheRunBeforeItStarts) {
         {{"--headless", "--frames", "0", "--data-dir", data}, "--frames"},
         {{"--headless", "--frames", "5", "--size", "640by960", "--data-dir", data}, "--size"},
         {{"--headless", "--frames", "5", "--fullscreen"}, "unknown option"},
+        // Options only a headless run uses would be dropped without a word in a window.
+        {{"--frames", "5", "--input", (dir_.path() / "bad.txt").string(), "--data-dir", data}, "--input"},
+        {{"--frames", "5", "--screenshot-every", "2", data, "--data-dir", data}, "--screenshot-every"},
+        {{"--screenshot", (dir_.path() / "window.png").string(), "--data-dir", data}, "--screenshot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
