@@ -76,7 +76,7 @@ ScrollViewDirection scrollDirection(ScrollDirection d) {
 
 /// One node of a document as built, in document order.
 struct LayoutReader::Built {
-    const NodeSpec* spec;
+    const NodeSpec* nodeSpec;
     Node* node;
 };
 
@@ -149,110 +149,110 @@ Node* LayoutReader::readDocument(const std::string& path, const Size& parentSize
     return doc.root;
 }
 
-Node* LayoutReader::buildNode(Document& doc, const NodeSpec& spec, const Size& parentSize) {
+Node* LayoutReader::buildNode(Document& doc, const NodeSpec& nodeSpec, const Size& parentSize) {
     const std::string& name = doc.source->name();
     Node* node = nullptr;
     NodeLoader* loader = nullptr;
-    if (spec.kind == NodeKind::SubDocument) {
-        node = readDocument(spec.file, parentSize, name, spec.place);
+    if (nodeSpec.kind == NodeKind::SubDocument) {
+        node = readDocument(nodeSpec.file, parentSize, name, nodeSpec.place);
     } else {
-        if (spec.className.empty()) {
-            loader = library_->getDefaultLoader(spec.kind);
+        if (nodeSpec.className.empty()) {
+            loader = library_->getDefaultLoader(nodeSpec.kind);
         } else {
-            loader = library_->getNodeLoader(spec.className);
+            loader = library_->getNodeLoader(nodeSpec.className);
             if (!loader)
-                throw ReadFailure{{name, spec.place + "/class", "class \"" + spec.className + "\" is not registered"}};
-            if (loader->getBaseKind() != spec.kind)
-                throw ReadFailure{{name, spec.place + "/kind",
-                                   "class \"" + spec.className + "\" is built on " +
-                                       NodeKinds::name(loader->getBaseKind()) + ", not " + NodeKinds::name(spec.kind)}};
+                throw ReadFailure{{name, nodeSpec.place + "/class", "class \"" + nodeSpec.className + "\" is not registered"}};
+            if (loader->getBaseKind() != nodeSpec.kind)
+                throw ReadFailure{{name, nodeSpec.place + "/kind",
+                                   "class \"" + nodeSpec.className + "\" is built on " +
+                                       NodeKinds::name(loader->getBaseKind()) + ", not " + NodeKinds::name(nodeSpec.kind)}};
         }
-        node = loader->createNode(spec);
-        if (!node) throw ReadFailure{{name, spec.place, "the loader made no node"}};
-        applyKind(doc, node, spec, parentSize);
+        node = loader->createNode(nodeSpec);
+        if (!node) throw ReadFailure{{name, nodeSpec.place, "the loader made no node"}};
+        applyKind(doc, node, nodeSpec, parentSize);
     }
     if (!doc.root) doc.root = node;
-    applyCommon(node, spec, parentSize);
+    applyCommon(node, nodeSpec, parentSize);
 
-    if (!spec.container.empty()) {
+    if (!nodeSpec.container.empty()) {
         if (auto* view = dyncast<ScrollView>(node)) {
-            const NodeSpec& cs = spec.container.front();
+            const NodeSpec& cs = nodeSpec.container.front();
             Node* container = buildNode(doc, cs, view->getViewSize());
             view->setContainer(container);
             // Taking the container resets its anchor and position; the document's own win.
             if (cs.anchor) container->setAnchorPoint(*cs.anchor);
             if (cs.position) container->setPosition(cs.position->resolve(view->getViewSize()));
             // The view's own size is its content size, which went to the container just replaced.
-            if (spec.size && !cs.size) container->setContentSize(spec.size->resolve(parentSize));
+            if (nodeSpec.size && !cs.size) container->setContentSize(nodeSpec.size->resolve(parentSize));
         }
     }
-    for (const NodeSpec& childSpec : spec.children) {
+    for (const NodeSpec& childSpec : nodeSpec.children) {
         Node* child = buildNode(doc, childSpec, node->getContentSize());
         node->addChild(child, child->getZOrder());
     }
-    if (!spec.id.empty()) doc.ids[spec.id] = node;
-    doc.nodes.push_back({&spec, node});
-    setCustomProperties(doc, node, loader, spec);
+    if (!nodeSpec.id.empty()) doc.ids[nodeSpec.id] = node;
+    doc.nodes.push_back({&nodeSpec, node});
+    setCustomProperties(doc, node, loader, nodeSpec);
     return node;
 }
 
-void LayoutReader::applyKind(Document& doc, Node* node, const NodeSpec& spec, const Size& parentSize) {
+void LayoutReader::applyKind(Document& doc, Node* node, const NodeSpec& nodeSpec, const Size& parentSize) {
     auto mismatch = [&](const char* wanted) {
-        warn(doc, spec.place, std::string("class \"") + spec.className + "\" made a node that is not a " + wanted +
+        warn(doc, nodeSpec.place, std::string("class \"") + nodeSpec.className + "\" made a node that is not a " + wanted +
                                   "; its properties are skipped");
     };
-    switch (spec.kind) {
+    switch (nodeSpec.kind) {
         case NodeKind::Sprite: {
             auto* sprite = dyncast<Sprite>(node);
             if (!sprite) return mismatch("Sprite");
-            if (!spec.file.empty()) {
-                if (Texture2D* texture = TextureCache::shared().addImage(spec.file)) {
+            if (!nodeSpec.file.empty()) {
+                if (Texture2D* texture = TextureCache::shared().addImage(nodeSpec.file)) {
                     sprite->setTexture(texture);
-                    if (spec.textureRect) sprite->setTextureRect(*spec.textureRect);
+                    if (nodeSpec.textureRect) sprite->setTextureRect(*nodeSpec.textureRect);
                 } else {
-                    warn(doc, spec.place + "/file", "no image \"" + spec.file + "\"");
+                    warn(doc, nodeSpec.place + "/file", "no image \"" + nodeSpec.file + "\"");
                 }
             }
-            if (!spec.frame.empty()) {
-                if (SpriteFrame* frame = SpriteFrameCache::shared().spriteFrameByName(spec.frame))
+            if (!nodeSpec.frame.empty()) {
+                if (SpriteFrame* frame = SpriteFrameCache::shared().spriteFrameByName(nodeSpec.frame))
                     sprite->setDisplayFrame(frame);
                 else
-                    warn(doc, spec.place + "/frame", "no sprite frame \"" + spec.frame + "\"");
+                    warn(doc, nodeSpec.place + "/frame", "no sprite frame \"" + nodeSpec.frame + "\"");
             }
             break;
         }
         case NodeKind::NineSliceSprite: {
             auto* sprite = dyncast<Scale9Sprite>(node);
             if (!sprite) return mismatch("NineSliceSprite");
-            if (!spec.file.empty()) {
-                if (Texture2D* texture = TextureCache::shared().addImage(spec.file))
+            if (!nodeSpec.file.empty()) {
+                if (Texture2D* texture = TextureCache::shared().addImage(nodeSpec.file))
                     sprite->setSpriteFrame(SpriteFrame::create(texture));
                 else
-                    warn(doc, spec.place + "/file", "no image \"" + spec.file + "\"");
+                    warn(doc, nodeSpec.place + "/file", "no image \"" + nodeSpec.file + "\"");
             }
-            if (spec.capInsets) sprite->setCapInsets(*spec.capInsets);
-            if (spec.preferredSize) sprite->setPreferredSize(spec.preferredSize->resolve(parentSize));
+            if (nodeSpec.capInsets) sprite->setCapInsets(*nodeSpec.capInsets);
+            if (nodeSpec.preferredSize) sprite->setPreferredSize(nodeSpec.preferredSize->resolve(parentSize));
             break;
         }
         case NodeKind::TtfLabel:
         case NodeKind::BitmapLabel: {
             auto* label = dyncast<Label>(node);
             if (!label) return mismatch("Label");
-            if (!spec.font.empty()) label->setFontName(spec.font);
-            if (spec.fontSize) label->setFontSize(*spec.fontSize);
-            if (spec.dimensions) label->setDimensions(*spec.dimensions);
-            if (spec.hAlign) label->setHorizontalAlignment(hAlignment(*spec.hAlign));
-            if (spec.vAlign) label->setVerticalAlignment(vAlignment(*spec.vAlign));
-            label->setString(spec.text);
+            if (!nodeSpec.font.empty()) label->setFontName(nodeSpec.font);
+            if (nodeSpec.fontSize) label->setFontSize(*nodeSpec.fontSize);
+            if (nodeSpec.dimensions) label->setDimensions(*nodeSpec.dimensions);
+            if (nodeSpec.hAlign) label->setHorizontalAlignment(hAlignment(*nodeSpec.hAlign));
+            if (nodeSpec.vAlign) label->setVerticalAlignment(vAlignment(*nodeSpec.vAlign));
+            label->setString(nodeSpec.text);
             break;
         }
         case NodeKind::MenuItem: {
             auto* item = dyncast<MenuItem>(node);
             if (!item) return mismatch("MenuItem");
-            for (const auto& [state, file] : spec.images) {
+            for (const auto& [state, file] : nodeSpec.images) {
                 Sprite* image = Sprite::create(file);
                 if (!image) {
-                    warn(doc, spec.place + "/images", "no image \"" + file + "\"");
+                    warn(doc, nodeSpec.place + "/images", "no image \"" + file + "\"");
                     continue;
                 }
                 if (state == ButtonState::Normal)
@@ -262,77 +262,77 @@ void LayoutReader::applyKind(Document& doc, Node* node, const NodeSpec& spec, co
                 else
                     item->setSelectedImage(image);
             }
-            if (spec.enabled) item->setEnabled(*spec.enabled);
+            if (nodeSpec.enabled) item->setEnabled(*nodeSpec.enabled);
             break;
         }
         case NodeKind::Button: {
             auto* button = dyncast<ControlButton>(node);
             if (!button) return mismatch("Button");
-            const bool hasTitle = !spec.titles.empty() || !spec.font.empty() || spec.fontSize;
+            const bool hasTitle = !nodeSpec.titles.empty() || !nodeSpec.font.empty() || nodeSpec.fontSize;
             if (hasTitle && !button->getTitleLabel())
-                button->setTitleLabel(Label::createWithTTF("", spec.font, spec.fontSize.value_or(12)));
-            if (!spec.font.empty()) button->setTitleTTFForState(spec.font, ControlState::Normal);
-            if (spec.fontSize) button->setTitleTTFSizeForState(*spec.fontSize, ControlState::Normal);
-            for (const auto& [state, title] : spec.titles) button->setTitleForState(title, controlState(state));
-            for (const auto& [state, color] : spec.titleColors) button->setTitleColorForState(color, controlState(state));
-            for (const auto& [state, file] : spec.backgrounds) {
+                button->setTitleLabel(Label::createWithTTF("", nodeSpec.font, nodeSpec.fontSize.value_or(12)));
+            if (!nodeSpec.font.empty()) button->setTitleTTFForState(nodeSpec.font, ControlState::Normal);
+            if (nodeSpec.fontSize) button->setTitleTTFSizeForState(*nodeSpec.fontSize, ControlState::Normal);
+            for (const auto& [state, title] : nodeSpec.titles) button->setTitleForState(title, controlState(state));
+            for (const auto& [state, color] : nodeSpec.titleColors) button->setTitleColorForState(color, controlState(state));
+            for (const auto& [state, file] : nodeSpec.backgrounds) {
                 if (Scale9Sprite* background = Scale9Sprite::create(file))
                     button->setBackgroundSpriteForState(background, controlState(state));
                 else
-                    warn(doc, spec.place + "/backgrounds", "no image \"" + file + "\"");
+                    warn(doc, nodeSpec.place + "/backgrounds", "no image \"" + file + "\"");
             }
-            if (spec.preferredSize) button->setPreferredSize(spec.preferredSize->resolve(parentSize));
-            if (spec.enabled) button->setEnabled(*spec.enabled);
+            if (nodeSpec.preferredSize) button->setPreferredSize(nodeSpec.preferredSize->resolve(parentSize));
+            if (nodeSpec.enabled) button->setEnabled(*nodeSpec.enabled);
             break;
         }
         case NodeKind::ProgressBar: {
             auto* bar = dyncast<ProgressTimer>(node);
             if (!bar) return mismatch("ProgressBar");
-            if (!spec.file.empty()) {
-                if (Sprite* sprite = Sprite::create(spec.file))
+            if (!nodeSpec.file.empty()) {
+                if (Sprite* sprite = Sprite::create(nodeSpec.file))
                     bar->setSprite(sprite);
                 else
-                    warn(doc, spec.place + "/file", "no image \"" + spec.file + "\"");
+                    warn(doc, nodeSpec.place + "/file", "no image \"" + nodeSpec.file + "\"");
             }
-            if (spec.barType) bar->setType(*spec.barType == BarType::Bar ? ProgressTimerType::Bar : ProgressTimerType::Radial);
-            if (spec.midpoint) bar->setMidpoint(*spec.midpoint);
-            if (spec.barChangeRate) bar->setBarChangeRate(*spec.barChangeRate);
-            if (spec.percentage) bar->setPercentage(*spec.percentage);
+            if (nodeSpec.barType) bar->setType(*nodeSpec.barType == BarType::Bar ? ProgressTimerType::Bar : ProgressTimerType::Radial);
+            if (nodeSpec.midpoint) bar->setMidpoint(*nodeSpec.midpoint);
+            if (nodeSpec.barChangeRate) bar->setBarChangeRate(*nodeSpec.barChangeRate);
+            if (nodeSpec.percentage) bar->setPercentage(*nodeSpec.percentage);
             break;
         }
         case NodeKind::ScrollView: {
             auto* view = dyncast<ScrollView>(node);
             if (!view) return mismatch("ScrollView");
-            if (spec.viewSize) view->setViewSize(spec.viewSize->resolve(parentSize));
-            if (spec.direction) view->setDirection(scrollDirection(*spec.direction));
-            if (spec.bounces) view->setBounceable(*spec.bounces);
-            if (spec.minScale) view->setMinScale(*spec.minScale);
-            if (spec.maxScale) view->setMaxScale(*spec.maxScale);
+            if (nodeSpec.viewSize) view->setViewSize(nodeSpec.viewSize->resolve(parentSize));
+            if (nodeSpec.direction) view->setDirection(scrollDirection(*nodeSpec.direction));
+            if (nodeSpec.bounces) view->setBounceable(*nodeSpec.bounces);
+            if (nodeSpec.minScale) view->setMinScale(*nodeSpec.minScale);
+            if (nodeSpec.maxScale) view->setMaxScale(*nodeSpec.maxScale);
             break;
         }
         default: break;
     }
 }
 
-void LayoutReader::applyCommon(Node* node, const NodeSpec& spec, const Size& parentSize) {
-    if (spec.member) node->setName(spec.member->name);
-    if (spec.size) node->setContentSize(spec.size->resolve(parentSize));
-    if (spec.anchor) node->setAnchorPoint(*spec.anchor);
-    if (spec.position) node->setPosition(spec.position->resolve(parentSize));
-    if (spec.scale) {
-        node->setScaleX(spec.scale->x);
-        node->setScaleY(spec.scale->y);
+void LayoutReader::applyCommon(Node* node, const NodeSpec& nodeSpec, const Size& parentSize) {
+    if (nodeSpec.member) node->setName(nodeSpec.member->name);
+    if (nodeSpec.size) node->setContentSize(nodeSpec.size->resolve(parentSize));
+    if (nodeSpec.anchor) node->setAnchorPoint(*nodeSpec.anchor);
+    if (nodeSpec.position) node->setPosition(nodeSpec.position->resolve(parentSize));
+    if (nodeSpec.scale) {
+        node->setScaleX(nodeSpec.scale->x);
+        node->setScaleY(nodeSpec.scale->y);
     }
-    if (spec.rotation) node->setRotation(*spec.rotation);
-    if (spec.visible) node->setVisible(*spec.visible);
-    if (spec.zOrder) node->setZOrder(*spec.zOrder);
-    if (spec.tag) node->setTag(*spec.tag);
-    if (spec.color) node->setColor(*spec.color);
-    if (spec.opacity) node->setOpacity(static_cast<std::uint8_t>(*spec.opacity));
+    if (nodeSpec.rotation) node->setRotation(*nodeSpec.rotation);
+    if (nodeSpec.visible) node->setVisible(*nodeSpec.visible);
+    if (nodeSpec.zOrder) node->setZOrder(*nodeSpec.zOrder);
+    if (nodeSpec.tag) node->setTag(*nodeSpec.tag);
+    if (nodeSpec.color) node->setColor(*nodeSpec.color);
+    if (nodeSpec.opacity) node->setOpacity(static_cast<std::uint8_t>(*nodeSpec.opacity));
 }
 
-void LayoutReader::setCustomProperties(Document& doc, Node* node, NodeLoader* loader, const NodeSpec& spec) {
-    for (const CustomProperty& p : spec.customProperties) {
+void LayoutReader::setCustomProperties(Document& doc, Node* node, NodeLoader* loader, const NodeSpec& nodeSpec) {
+    for (const CustomProperty& p : nodeSpec.customProperties) {
         bool taken = false;
         // Receivers read the value with std::get; a document that gives another type than the
         // class reads must not take the game down.
@@ -355,25 +355,25 @@ void LayoutReader::setCustomProperties(Document& doc, Node* node, NodeLoader* lo
 void LayoutReader::bind(Document& doc) {
     auto targetOf = [&](const Binding& b) -> Ref* { return b.target == BindingTarget::Owner ? owner_ : doc.root; };
     for (const Built& built : doc.nodes) {
-        const NodeSpec& spec = *built.spec;
-        if (spec.member) {
-            Ref* target = targetOf(*spec.member);
+        const NodeSpec& nodeSpec = *built.nodeSpec;
+        if (nodeSpec.member) {
+            Ref* target = targetOf(*nodeSpec.member);
             auto* receiver = dynamic_cast<MemberAssigner*>(target);
-            if (!receiver || !receiver->onAssignMember(target, spec.member->name, built.node))
-                unclaimed(doc, "member", spec.member->name, spec.place + "/member");
+            if (!receiver || !receiver->onAssignMember(target, nodeSpec.member->name, built.node))
+                unclaimed(doc, "member", nodeSpec.member->name, nodeSpec.place + "/member");
         }
-        if (spec.menuHandler) {
-            Ref* target = targetOf(*spec.menuHandler);
+        if (nodeSpec.menuHandler) {
+            Ref* target = targetOf(*nodeSpec.menuHandler);
             auto* resolver = dynamic_cast<MenuItemHandlerResolver*>(target);
-            MenuHandler handler = resolver ? resolver->onResolveMenuItemHandler(target, spec.menuHandler->name) : MenuHandler();
+            MenuHandler handler = resolver ? resolver->onResolveMenuItemHandler(target, nodeSpec.menuHandler->name) : MenuHandler();
             auto* item = dyncast<MenuItem>(built.node);
             if (handler && item)
                 item->setCallback(std::move(handler));
             else
-                unclaimed(doc, "menu-item handler", spec.menuHandler->name, spec.place + "/handler");
+                unclaimed(doc, "menu-item handler", nodeSpec.menuHandler->name, nodeSpec.place + "/handler");
         }
-        for (std::size_t i = 0; i < spec.controlHandlers.size(); ++i) {
-            const ControlHandlerBinding& h = spec.controlHandlers[i];
+        for (std::size_t i = 0; i < nodeSpec.controlHandlers.size(); ++i) {
+            const ControlHandlerBinding& h = nodeSpec.controlHandlers[i];
             Ref* target = targetOf(h.handler);
             auto* resolver = dynamic_cast<ControlHandlerResolver*>(target);
             ControlHandler handler = resolver ? resolver->onResolveControlHandler(target, h.handler.name, h.events) : ControlHandler();
@@ -383,7 +383,7 @@ void LayoutReader::bind(Document& doc) {
                     target, [handler](Ref* sender, ControlEvent event) { handler(sender, static_cast<std::uint32_t>(event)); },
                     static_cast<ControlEvent>(h.events));
             } else {
-                unclaimed(doc, "control handler", h.handler.name, spec.place + "/handlers/" + std::to_string(i));
+                unclaimed(doc, "control handler", h.handler.name, nodeSpec.place + "/handlers/" + std::to_string(i));
             }
         }
     }

@@ -52,10 +52,10 @@ private:
 
     Node* readDocument(const std::string& path, const Size& parentSize, const std::string& from,
                        const std::string& fromPlace);
-    Node* buildNode(Document& doc, const NodeSpec& spec, const Size& parentSize);
-    void applyKind(Document& doc, Node* node, const NodeSpec& spec, const Size& parentSize);
-    void applyCommon(Node* node, const NodeSpec& spec, const Size& parentSize);
-    void setCustomProperties(Document& doc, Node* node, NodeLoader* loader, const NodeSpec& spec);
+    Node* buildNode(Document& doc, const NodeSpec& nodeSpec, const Size& parentSize);
+    void applyKind(Document& doc, Node* node, const NodeSpec& nodeSpec, const Size& parentSize);
+    void applyCommon(Node* node, const NodeSpec& nodeSpec, const Size& parentSize);
+    void setCustomProperties(Document& doc, Node* node, NodeLoader* loader, const NodeSpec& nodeSpec);
     void bind(Document& doc);
     void buildAnimations(Document& doc);
     void unclaimed(const Document& doc, const char* what, const std::string& name, const std::string& place);
