@@ -1,9 +1,7 @@
 #include "Mapping/Condition.h"
 
-#include <cstdio>
-#include <vector>
-
 #include "Mapping/database_error.h"
+#include "platform/base/StringFormat.h"
 
 namespace marrowdin::Condition {
 
@@ -17,14 +15,10 @@ std::string format(const char* format, ...) {
 
 std::string vformat(const char* format, va_list args) {
     if (format == nullptr) return std::string();
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length < 0) throw database_error("cannot format query condition");
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
+    bool ok = true;
+    std::string text = platform::vformat(format, args, &ok);
+    if (!ok) throw database_error("cannot format query condition");
+    return text;
 }
 
 }  // namespace marrowdin::Condition

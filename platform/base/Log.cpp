@@ -2,7 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
+
+#include "platform/base/StringFormat.h"
 
 namespace platform::Log {
 
@@ -37,16 +38,7 @@ void write(LogLevel level, const std::string& line) {
 void print(LogLevel level, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (n > 0) {
-        std::vector<char> buffer(static_cast<size_t>(n) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        line.assign(buffer.data(), static_cast<size_t>(n));
-    }
+    std::string line = vformat(format, args);
     va_end(args);
     write(level, line);
 }

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/base/StringFormat.h"
+
 namespace platform {
 
 String* String::create(const std::string& text) {
@@ -15,16 +17,7 @@ String* String::create(const std::string& text) {
 String* String::createWithFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (n > 0) {
-        text.resize(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(static_cast<std::size_t>(n));
-    }
+    std::string text = vformat(format, args);
     va_end(args);
     return create(text);
 }
