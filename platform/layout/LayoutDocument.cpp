@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <set>
+#include <system_error>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -650,6 +653,43 @@ std::optional<LayoutDocument> LayoutDocument::load(const std::string& path, Layo
     }
     return parse(*data, file, error);
 }
+
+namespace {
+struct CachedDocument {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    std::shared_ptr<const LayoutDocument> document;
+};
+
+std::unordered_map<std::string, CachedDocument>& documentCache() {
+    static auto* cache = new std::unordered_map<std::string, CachedDocument>();
+    return *cache;
+}
+}  // namespace
+
+std::shared_ptr<const LayoutDocument> LayoutDocument::loadShared(const std::string& path, LayoutError& error) {
+    const std::string file = withExtension(path);
+    const std::string full = FileUtils::shared().fullPathForFilename(file);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(full, ec);
+    const auto modified = ec ? std::filesystem::file_time_type() : std::filesystem::last_write_time(full, ec);
+    auto& cache = documentCache();
+    if (!ec) {
+        auto found = cache.find(full);
+        if (found != cache.end() && found->second.size == size && found->second.modified == modified)
+            return found->second.document;
+    }
+    auto parsed = load(path, error);
+    if (!parsed) {
+        cache.erase(full);
+        return nullptr;
+    }
+    auto document = std::make_shared<const LayoutDocument>(std::move(*parsed));
+    if (!ec) cache[full] = CachedDocument{size, modified, document};
+    return document;
+}
+
+void LayoutDocument::clearCache() { documentCache().clear(); }
 
 const Sequence* LayoutDocument::findSequence(const std::string& name) const {
     for (const auto& s : sequences_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ public:
                                                LayoutError& error);
     /// Reads a document through the file search paths; adds ".json" to a path without an extension.
     static std::optional<LayoutDocument> load(const std::string& path, LayoutError& error);
+    /// As `load`, but a document read before is taken from memory while its file is unchanged
+    /// (same size and modification time): screens and list entries load the same few documents
+    /// over and over. Null with `error` set on failure; failures are not remembered.
+    static std::shared_ptr<const LayoutDocument> loadShared(const std::string& path, LayoutError& error);
+    /// Forgets every remembered document.
+    static void clearCache();
     static std::string withExtension(const std::string& path);
 
     const std::string& name() const { return name_; }

@@ -82,7 +82,7 @@ struct LayoutReader::Built {
 
 /// A document while it is being built.
 struct LayoutReader::Document {
-    std::unique_ptr<LayoutDocument> source;
+    std::shared_ptr<const LayoutDocument> source;
     Node* root = nullptr;
     std::map<std::string, Node*> ids;
     std::vector<Built> nodes;
@@ -133,7 +133,7 @@ Node* LayoutReader::readDocument(const std::string& path, const Size& parentSize
     if (stack_.size() >= kMaxNesting)
         throw ReadFailure{{from, fromPlace + "/file", "sub-documents nested too deeply"}};
     LayoutError error;
-    auto parsed = LayoutDocument::load(path, error);
+    auto parsed = LayoutDocument::loadShared(path, error);
     if (!parsed) {
         if (!from.empty() && error.place.empty())
             throw ReadFailure{{from, fromPlace + "/file", "no such layout document \"" + error.document + "\""}};
@@ -141,7 +141,7 @@ Node* LayoutReader::readDocument(const std::string& path, const Size& parentSize
     }
     stack_.push_back(file);
     Document doc;
-    doc.source = std::make_unique<LayoutDocument>(std::move(*parsed));
+    doc.source = std::move(parsed);
     doc.root = buildNode(doc, doc.source->root(), parentSize);
     bind(doc);
     buildAnimations(doc);
