@@ -177,8 +177,10 @@ struct SceneRenderer::Impl {
         const Point acrossEnd = m.apply(Point(r.getMaxX(), r.getMinY()));
         const Point upEnd = m.apply(Point(r.getMinX(), r.getMaxY()));
         const auto pieces = [](const Point& a, const Point& b) {
-            const double length = std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
-            return std::clamp(static_cast<int>(std::ceil(length / kLargestQuadSide)), 1, 64);
+            const double n = std::ceil(std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y)) /
+                                       kLargestQuadSide);
+            // Compared before the cast, so a node scaled to infinity or NaN cannot overflow the integer.
+            return n >= 1 && n <= 64 ? static_cast<int>(n) : (n > 64 ? 64 : 1);
         };
         const int across = pieces(origin, acrossEnd), up = pieces(origin, upEnd);
         std::vector<SDL_Vertex>& v = quadVertices;
