@@ -6,8 +6,8 @@ namespace analytics {
 
 /// \brief Screen views and events for the analytics service of the host application.
 ///
-/// The host bridge is a later piece of work; until it lands every call does nothing, and nothing
-/// in the game depends on an answer from it.
+/// Static calls of the host's "net/mirtak/game/GA" class through the host bridge. Nothing in the
+/// game depends on an answer: a host without analytics only logs that the method is missing.
 class GA {
 public:
     static void init();
