@@ -8,6 +8,7 @@
 #include "platform/app/Director.h"
 #include "platform/app/View.h"
 #include "TestPaths.h"
+#include "platform/base/AutoreleasePool.h"
 #include "platform/base/Log.h"
 #include "platform/base/RefPtr.h"
 #include "platform/files/FileUtils.h"
@@ -45,6 +46,8 @@ TEST(GeometryTest, ScreenAreasForEachDesignHeight) {
         EXPECT_EQ(util::Util::getOriginCenter(), c.originCentre);
     }
     director.setView(nullptr);
+    // No frame runs here, so the autoreleased views are let go by hand.
+    platform::AutoreleasePool::shared().drain();
 }
 
 class PlainScreen : public scene::BaseScene {
@@ -77,6 +80,7 @@ TEST(GeometryTest, SubMenuSitsAboveTheMiddleOfTheContentArea) {
 
     platform::Log::setSink(nullptr);
     platform::FileUtils::shared().setSearchPaths(oldPaths);
+    platform::AutoreleasePool::shared().drain();
 }
 
 }  // namespace
