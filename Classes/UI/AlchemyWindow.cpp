@@ -7,6 +7,7 @@
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Layer/HeaderLayer.h"
+#include "Mapping/database_error.h"
 #include "Model/_Equipment.h"
 #include "Model/_SystemText.h"
 #include "Model/_User.h"
@@ -398,9 +399,17 @@ void AlchemyWindow::onAlchemyStart() {
         if (!neverMade) effect->disableNewIcon();
     }
 
-    if (!execAlchemy()) {
-        PLATFORM_LOG_ERROR("AlchemyWindow: the alchemy of compound %d was refused", compoundId_);
+    std::optional<model::_Compound::Product> product;
+    try {
+        product = execAlchemy();
+    } catch (const marrowdin::database_error& error) {
+        // Rolled back already; the tap handler is the last place that can keep the game running.
+        PLATFORM_LOG_ERROR("AlchemyWindow: the alchemy of compound %d failed: %s", compoundId_, error.what());
+    }
+    if (!product) {
+        PLATFORM_LOG_ERROR("AlchemyWindow: the alchemy of compound %d was not made", compoundId_);
         updateOkButton();
+        updateMessageText();
         return;
     }
     started_ = true;

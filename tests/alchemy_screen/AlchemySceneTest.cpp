@@ -6,10 +6,13 @@
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Layer/GlobalMenuLayer.h"
+#include "Model/_SystemText.h"
 #include "Model/_UserTutorial.h"
 #include "PlayerData.h"
 #include "Scene/AlchemyScene.h"
 #include "Scene/SceneChangeRequest.h"
+#include "UI/AlchemyEffect.h"
+#include "UI/AlchemyWindow.h"
 #include "platform/app/Director.h"
 
 namespace alchemyscreen {
@@ -124,6 +127,37 @@ TEST_F(AlchemySceneTest, SecondTutorialHearsTheWindowClose) {
     EXPECT_TRUE(screen->getCompoundList()->isVisible());
     EXPECT_FALSE(screen->getTutorialFlag());
     EXPECT_EQ(recorder_->numbers(kHook), std::vector<int>{7});
+}
+
+TEST_F(AlchemySceneTest, AfterAnAlchemyTheEntryShowsWhatIsLeftAndLosesItsNewMarks) {
+    clearTutorials({6, 11});
+    for (int item : {1, 2, 3}) give(item, {30});
+    give(100, {1});
+    scene::AlchemyScene* screen = enter();
+    screen->onAlchemy();
+    myui::TapItem* salve = entryWithId(listEntries(screen), 1);
+    ASSERT_NE(salve, nullptr);
+    ASSERT_NE(salve->getNewIcon(), nullptr);
+    ASSERT_NE(salve->getIcon(), nullptr);
+    EXPECT_TRUE(salve->getNewIcon()->isVisible()) << "makeable and never made";
+    EXPECT_NE(salve->getIcon()->getColor(), platform::Color3B::white()) << "a silhouette before the first make";
+    EXPECT_FALSE(salve->getAnyTextLabel()->isVisible());
+
+    screen->onAlchemySelectItem(salve);
+    myui::AlchemyWindow* window = screen->getAlchemyWindow();
+    ASSERT_NE(window, nullptr);
+    window->onSelectLowAll();
+    window->onAlchemyStart();
+    ASSERT_NE(window->getEffect(), nullptr);
+    window->getEffect()->onFinishEffect();
+    ASSERT_EQ(screen->getAlchemyWindow(), nullptr);
+
+    // The materials are used up: the same entry now says so, with its real icon and no new mark.
+    EXPECT_TRUE(salve->getButton()->isEnabled());
+    EXPECT_TRUE(salve->getAnyTextLabel()->isVisible());
+    EXPECT_EQ(salve->getAnyTextLabel()->getString(), model::_SystemText::get("alchemy.error.enough"));
+    EXPECT_FALSE(salve->getNewIcon()->isVisible());
+    EXPECT_EQ(salve->getIcon()->getColor(), platform::Color3B::white());
 }
 
 TEST_F(AlchemySceneTest, OnlyTheFirstTutorialsScriptEndClearsIt) {

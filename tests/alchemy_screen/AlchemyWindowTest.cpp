@@ -201,6 +201,36 @@ TEST_F(AlchemyWindowTest, TheAdditiveRaisesTheQualityAndIsKept) {
     EXPECT_EQ(model::_UserItem::count("item_id = 31"), 1);
 }
 
+TEST_F(AlchemyWindowTest, AFailedExecutionKeepsTheWindowOpenAndTheDataAsBefore) {
+    for (int item : {1, 2, 3}) give(item, {50});
+    myui::AlchemyWindow* window = open(kSalve);
+    ASSERT_NE(window, nullptr);
+    window->onSelectLowAll();
+    ASSERT_TRUE(window->getOkButton()->isEnabled());
+    marrowdin::Database& player = manager::DataManager::sharedManager()->getGameDataConnection();
+    player.dbExecQuery(
+        "CREATE TRIGGER broken BEFORE INSERT ON user_item BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    auto recorder = Recorder::make();
+    recorder->listen(myui::AlchemyWindow::kCloseEvent);
+
+    // The tap comes from the touch dispatch: nothing up there could deal with a database error.
+    EXPECT_NO_THROW(window->onAlchemyStart());
+    player.dbExecQuery("DROP TRIGGER broken;");
+    EXPECT_EQ(window->getEffect(), nullptr);
+    EXPECT_FALSE(window->isClosed());
+    EXPECT_EQ(recorder->count(myui::AlchemyWindow::kCloseEvent), 0);
+    EXPECT_EQ(model::_UserItem::count("item_id IN (1, 2, 3)"), 3) << "no material was used";
+    EXPECT_EQ(model::_UserItem::count("item_id = 31"), 0);
+    EXPECT_EQ(model::_User::get()->alchemy_exp, 0);
+    EXPECT_TRUE(window->isEnough()) << "the selection still holds its pieces";
+
+    // Once the fault is gone the same selection makes the compound.
+    window->onAlchemyStart();
+    EXPECT_NE(window->getEffect(), nullptr);
+    EXPECT_EQ(model::_UserItem::count("item_id = 31 AND quality = 50"), 1);
+    event::EventManager::sharedManager()->removeListener(recorder.get());
+}
+
 TEST_F(AlchemyWindowTest, TheFinishedEffectClosesTheWindowAndRefreshesTheHeader) {
     for (int item : {1, 2, 3}) give(item, {50});
     myui::AlchemyWindow* window = open(kSalve);
