@@ -111,6 +111,29 @@ TEST_F(AlchemyWindowTest, OpeningFollowsTheLevelAndThePiecesOwned) {
     }
 }
 
+TEST_F(AlchemyWindowTest, OneItemInTwoSlotsUsesTwoDifferentPieces) {
+    manager::DataManager::sharedManager()->getMasterDataConnection().dbExecQuery(
+        "INSERT OR IGNORE INTO Compound (id, m_id1, m_val1, m_id2, m_val2, m_id3, m_val3, m_id4, m_val4, "
+        "m_id5, m_val5, r_id, r_val, level, cost, exp, type) VALUES "
+        "(98, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 31, 1, 1, 0, 10, 'a');");
+    give(1, {10, 20, 30});
+    myui::AlchemyWindow* window = open(98);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getMaxNum(), 1) << "three pieces make one batch of two, not three";
+    window->onSelectLowAll();
+    ASSERT_TRUE(window->isEnough());
+    const std::vector<std::int64_t> first = window->getMaterialWindow(1)->getSelectPieceIds();
+    const std::vector<std::int64_t> second = window->getMaterialWindow(2)->getSelectPieceIds();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(first[0], second[0]);
+    EXPECT_EQ(window->calcAfterQuality(), 15);
+    window->onAlchemyStart();
+    ASSERT_NE(window->getEffect(), nullptr);
+    EXPECT_EQ(model::_UserItem::count("item_id = 1"), 1) << "both pieces were used";
+    EXPECT_EQ(model::_UserItem::count("item_id = 1 AND quality = 30"), 1);
+}
+
 TEST_F(AlchemyWindowTest, LoweringTheNumberTurnsOverSelectedMaterialsRed) {
     give(1, {30, 45, 60});
     give(2, {35, 50, 55});
