@@ -4,6 +4,7 @@
 #include "Event/EventManager.h"
 #include "Manager/DataManager.h"
 #include "Mapping/Database.h"
+#include "Model/_Compound.h"
 #include "Model/_SystemText.h"
 #include "Model/_User.h"
 #include "Model/_UserItem.h"
@@ -132,6 +133,51 @@ TEST_F(AlchemyWindowTest, OneItemInTwoSlotsUsesTwoDifferentPieces) {
     ASSERT_NE(window->getEffect(), nullptr);
     EXPECT_EQ(model::_UserItem::count("item_id = 1"), 1) << "both pieces were used";
     EXPECT_EQ(model::_UserItem::count("item_id = 1 AND quality = 30"), 1);
+}
+
+TEST_F(AlchemyWindowTest, MaterialWindowsReportToTheFirstAlchemyTutorial) {
+    struct Case {
+        const char* what;
+        bool tutorialCleared;
+        std::vector<int> hooks;
+    };
+    // Tap leaf (empty), close it empty; tap leaf, fill it, close it; tap root, fill it, close it; start.
+    const std::vector<Case> cases = {
+        {"first alchemy pending", false, {-2, 3, -1, -2, 3, 4, -2, 5, -3}},
+        {"first alchemy done", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int item : {1, 2, 3}) give(item, {30});
+        if (c.tutorialCleared) clearTutorials({model::_Compound::kFirstAlchemyTutorial});
+        myui::AlchemyWindow* window = open(kSalve);
+        ASSERT_NE(window, nullptr);
+        auto recorder = Recorder::make();
+        recorder->listen(myui::AlchemyWindow::kScriptHookEvent);
+        auto tapAndClose = [&](int slot, bool fill) {
+            myui::TapItem* entry = window->getMaterialEntry(slot);
+            ASSERT_NE(entry, nullptr);
+            TestHarness::tap(entry->getButton());
+            step();
+            myui::SameItemSelectWindow* materials = window->getMaterialWindow(slot);
+            ASSERT_EQ(materials->getParent(), window) << "the tap shows the material's window";
+            if (fill) materials->autoSelectLow();
+            materials->onFinish();
+            step();
+            EXPECT_EQ(materials->getParent(), nullptr);
+        };
+        tapAndClose(1, false);
+        tapAndClose(1, true);
+        tapAndClose(2, true);
+        EXPECT_EQ(window->getMaterialEntry(2)->getAnyTextLabel()->getString(), "Have 1  Chosen 1/1");
+        window->getMaterialWindow(3)->autoSelectLow();
+        window->onAlchemyStart();
+        EXPECT_EQ(recorder->numbers(myui::AlchemyWindow::kScriptHookEvent), c.hooks);
+        if (window->getEffect()) window->getEffect()->onFinishEffect();
+        event::EventManager::sharedManager()->removeListener(recorder.get());
+        window->removeFromParent();
+        resetPlayer();
+    }
 }
 
 TEST_F(AlchemyWindowTest, LoweringTheNumberTurnsOverSelectedMaterialsRed) {
