@@ -287,3 +287,45 @@ TEST_F(TabWindowTest, DraggingAnEntryScrollsTheListAndTapsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bottom row's buttons must each answer for themselves in every window document, with the
+// finish button shown or not (it moves the close button): a close button lying over the back
+// button would shut the whole window when the player only meant to go back.
+TEST_F(TabWindowTest, EveryBottomButtonReportsItsOwnEventInEveryWindowDocument) {
+    for (const char* layout : {"kivo/alchemy/parts/TabWindow", "kivo/alchemy/parts/TabWindowSingle",
+                               "kivo/alchemy/parts/TabWindowSingleRecipe",
+                               "kivo/alchemy/parts/TabWindowMyShopSetItem"}) {
+        for (const bool finishShown : {true, false}) {
+            SCOPED_TRACE(std::string(layout) + (finishShown ? ", finish shown" : ", finish hidden"));
+            myui::TabWindow* window = myui::TabWindow::create(layout);
+            window->setPosition(160, 240);
+            scene()->addChild(window);
+            ASSERT_NE(window->getFinishButton(), nullptr);
+            ASSERT_NE(window->getBackButton(), nullptr);
+            ASSERT_NE(window->getCancelButton(), nullptr);
+            window->setVisibleFinish(finishShown);
+            window->setVisibleBackButton(true);
+            TestHarness::step();
+            struct Case {
+                platform::ControlButton* button;
+                const char* event;
+            };
+            std::vector<Case> cases = {{window->getBackButton(), "TabWindow::onBack()"}};
+            if (finishShown) cases.push_back({window->getFinishButton(), "TabWindow::onFinish()"});
+            cases.push_back({window->getCancelButton(), "TabWindow::onClose()"});
+            for (const Case& c : cases) {
+                EventRecorder* recorder =
+                    listen({"TabWindow::onFinish()", "TabWindow::onBack()", "TabWindow::onClose()"});
+                TestHarness::tap(c.button);
+                ASSERT_EQ(recorder->keys(), (std::vector<std::string>{"se_start", c.event}));
+                EXPECT_EQ(recorder->heard[1].object, window);
+                event::EventManager::sharedManager()->removeAllListener();
+            }
+            EXPECT_EQ(window->getParent(), nullptr) << "closing, tapped last, takes the window away";
+        }
+    }
+}
+
+}  // namespace
