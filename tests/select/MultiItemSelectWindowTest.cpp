@@ -4,6 +4,7 @@
 #include "Model/_UserItem.h"
 #include "SelectFixture.h"
 #include "UI/MultiItemSelectWindow.h"
+#include "platform/scene/ControlButton.h"
 #include "platform/testing/TestHarness.h"
 
 namespace {
@@ -193,6 +194,38 @@ TEST_F(MultiItemSelectWindowTest, GivenPiecesAreListedInsteadOfTheQuery) {
     EXPECT_EQ(window->getHaveItemNum(), 1);
     EXPECT_EQ(panel(window, 0)->getPieceId(), ids[1]);
     EXPECT_EQ(panel(window, 0)->getQuality()->getString(), "6");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MultiItemSelectWindowTest, WindowButtonsAnswerTouches) {
+    using platform::TestHarness;
+    addPieces(kBlazing, {5, 6, 7});
+    myui::MultiItemSelectWindow* window = makeWindow(false, false);
+    window->setNeedNum(2);
+    window->setup();
+    show(scene(), window);
+    platform::ControlButton* clearButton = buttonTitled(window, "Clear");
+    ASSERT_NE(clearButton, nullptr);
+    SelectRecorder* recorder = listen({"ItemSelectWindowBase::onClose"});
+
+    tapPanel(panel(window, 0));
+    TestHarness::tap(clearButton);
+    EXPECT_EQ(window->getSelectedNum(), 0);
+
+    tapPanel(panel(window, 1));
+    TestHarness::tap(window->getCancelButton());
+    ASSERT_EQ(recorder->keys(), (std::vector<std::string>{"ItemSelectWindowBase::onClose"}));
+    EXPECT_TRUE(recorder->heard.back().canceled);
+    EXPECT_EQ(window->getSelectedNum(), 0);
+
+    tapPanel(panel(window, 2));
+    TestHarness::tap(window->getOkButton());
+    ASSERT_EQ(recorder->keys().size(), 2u);
+    EXPECT_FALSE(recorder->heard.back().canceled);
+    EXPECT_EQ(window->getSelectPanelFirst(), panel(window, 2));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "UI/ItemSelectGroup.h"
 #include "UI/SameItemSelectWindow.h"
 #include "platform/base/RefPtr.h"
+#include "platform/scene/ControlButton.h"
 #include "platform/testing/TestHarness.h"
 
 using platform::TestHarness;
@@ -317,6 +318,41 @@ TEST_F(SameItemSelectWindowTest, SecondSetupKeepsTheFirstGrid) {
     EXPECT_EQ(window->getChildrenCount(), children);
     EXPECT_EQ(window->getPanels().size(), 18u);
     EXPECT_EQ(window->getSelectPieceIds(), (std::vector<std::int64_t>{ids[1]}));
+}
+
+}  // namespace
+
+namespace {
+
+// Through real touches on the window's own buttons: each must reach its handler over the modal
+// layer and the grid.
+TEST_F(SameItemSelectWindowTest, WindowButtonsAnswerTouches) {
+    const auto ids = addPieces(kHerb, {10, 20, 30, 40});
+    myui::SameItemSelectWindow* window = makeWindow(2);
+    show(scene(), window);
+    platform::ControlButton* autoButton = buttonTitled(window, "Auto");
+    platform::ControlButton* clearButton = buttonTitled(window, "Clear");
+    ASSERT_NE(autoButton, nullptr);
+    ASSERT_NE(clearButton, nullptr);
+    SelectRecorder* recorder = listen({"ItemSelectWindowBase::onClose"});
+
+    TestHarness::tap(autoButton);
+    EXPECT_EQ(window->getSelectPieceIds(), (std::vector<std::int64_t>{ids[0], ids[1]}));
+    TestHarness::tap(clearButton);
+    EXPECT_EQ(window->getSelectedNum(), 0);
+    EXPECT_EQ(recorder->keys(true), (std::vector<std::string>{"se_start", "se_start"}));
+
+    tapPanel(panel(window, 3));
+    TestHarness::tap(window->getCancelButton());
+    ASSERT_EQ(recorder->keys(), (std::vector<std::string>{"ItemSelectWindowBase::onClose"}));
+    EXPECT_TRUE(recorder->heard.back().canceled);
+    EXPECT_EQ(window->getSelectedNum(), 0) << "cancel gives back the empty selection of the entry";
+
+    tapPanel(panel(window, 2));
+    TestHarness::tap(window->getOkButton());
+    ASSERT_EQ(recorder->keys(), (std::vector<std::string>{"ItemSelectWindowBase::onClose", "ItemSelectWindowBase::onClose"}));
+    EXPECT_FALSE(recorder->heard.back().canceled);
+    EXPECT_EQ(window->getSelectPieceIds(), (std::vector<std::int64_t>{ids[2]}));
 }
 
 }  // namespace

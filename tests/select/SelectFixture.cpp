@@ -13,6 +13,7 @@
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/Clock.h"
 #include "platform/files/FileUtils.h"
+#include "platform/scene/ControlButton.h"
 #include "platform/testing/TestHarness.h"
 
 SelectRecorder* SelectRecorder::create(const std::vector<std::string>& keys) {
@@ -105,4 +106,12 @@ std::vector<std::int64_t> SelectTest::pieceIds(const myui::ItemSelectWindowBase*
 
 void SelectTest::runSql(const std::string& sql) {
     manager::DataManager::sharedManager()->getGameDataConnection().dbExecQuery(sql);
+}
+
+platform::ControlButton* SelectTest::buttonTitled(platform::Node* node, const std::string& title) {
+    if (auto* button = platform::dyncast<platform::ControlButton>(node))
+        if (button->getTitleForState(platform::ControlState::Normal) == title) return button;
+    for (const auto& child : node->getChildren())
+        if (platform::ControlButton* found = buttonTitled(child.get(), title)) return found;
+    return nullptr;
 }

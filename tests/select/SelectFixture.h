@@ -13,6 +13,11 @@
 #include "platform/base/Ref.h"
 #include "platform/scene/Scene.h"
 
+namespace platform {
+class ControlButton;
+class Node;
+}  // namespace platform
+
 namespace myui {
 class ItemSelectPanel;
 class ItemSelectWindowBase;
@@ -56,6 +61,8 @@ protected:
     static std::vector<bool> selection(const myui::ItemSelectWindowBase* window);
     static std::vector<std::int64_t> pieceIds(const myui::ItemSelectWindowBase* window);
     static void runSql(const std::string& sql);
+    /// The first button under `node` whose normal title is `title`, or null.
+    static platform::ControlButton* buttonTitled(platform::Node* node, const std::string& title);
 
 private:
     platform::Scene* scene_ = nullptr;
