@@ -300,6 +300,8 @@ TEST_F(TabWindowTest, EveryBottomButtonReportsItsOwnEventInEveryWindowDocument) 
         for (const bool finishShown : {true, false}) {
             SCOPED_TRACE(std::string(layout) + (finishShown ? ", finish shown" : ", finish hidden"));
             myui::TabWindow* window = myui::TabWindow::create(layout);
+            // Held here, so that the window can still be asked after it has closed itself.
+            platform::RefPtr<myui::TabWindow> keep(window);
             window->setPosition(160, 240);
             scene()->addChild(window);
             ASSERT_NE(window->getFinishButton(), nullptr);
