@@ -10,7 +10,7 @@ ControlButtonCustomLoader* ControlButtonCustomLoader::loader() {
     return loader;
 }
 
-platform::Node* ControlButtonCustomLoader::createNode(const platform::layout::NodeSpec&) {
+platform::Node* ControlButtonCustomLoader::createNode(const platform::layout::NodeDescription&) {
     return ControlButtonCustom::create();
 }
 

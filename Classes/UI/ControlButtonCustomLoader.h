@@ -8,7 +8,7 @@ namespace myui {
 class ControlButtonCustomLoader : public platform::layout::NodeLoader {
 public:
     static ControlButtonCustomLoader* loader();
-    platform::Node* createNode(const platform::layout::NodeSpec& nodeSpec) override;
+    platform::Node* createNode(const platform::layout::NodeDescription& nodeDescription) override;
 
 protected:
     ControlButtonCustomLoader() : platform::layout::NodeLoader(platform::layout::NodeKind::Button) {}

@@ -10,7 +10,7 @@ NumPadItemLoader* NumPadItemLoader::loader() {
     return loader;
 }
 
-platform::Node* NumPadItemLoader::createNode(const platform::layout::NodeSpec&) {
+platform::Node* NumPadItemLoader::createNode(const platform::layout::NodeDescription&) {
     return NumPadItem::create();
 }
 

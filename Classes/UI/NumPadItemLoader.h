@@ -8,7 +8,7 @@ namespace myui {
 class NumPadItemLoader : public platform::layout::NodeLoader {
 public:
     static NumPadItemLoader* loader();
-    platform::Node* createNode(const platform::layout::NodeSpec& nodeSpec) override;
+    platform::Node* createNode(const platform::layout::NodeDescription& nodeDescription) override;
     /// "num": the digit the key types.
     bool onSetCustomProperty(platform::Node* node, const std::string& name,
                              const platform::layout::CustomValue& value) override;

@@ -10,7 +10,7 @@ ScrollBarLoader* ScrollBarLoader::loader() {
     return loader;
 }
 
-platform::Node* ScrollBarLoader::createNode(const platform::layout::NodeSpec&) {
+platform::Node* ScrollBarLoader::createNode(const platform::layout::NodeDescription&) {
     return ScrollBar::create();
 }
 

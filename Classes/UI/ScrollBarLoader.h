@@ -9,7 +9,7 @@ namespace myui {
 class ScrollBarLoader : public platform::layout::NodeLoader {
 public:
     static ScrollBarLoader* loader();
-    platform::Node* createNode(const platform::layout::NodeSpec& nodeSpec) override;
+    platform::Node* createNode(const platform::layout::NodeDescription& nodeDescription) override;
 
 protected:
     ScrollBarLoader() : platform::layout::NodeLoader(platform::layout::NodeKind::Node) {}

@@ -10,7 +10,7 @@ TabLabelLoader* TabLabelLoader::loader() {
     return loader;
 }
 
-platform::Node* TabLabelLoader::createNode(const platform::layout::NodeSpec&) {
+platform::Node* TabLabelLoader::createNode(const platform::layout::NodeDescription&) {
     return TabLabel::create();
 }
 

@@ -8,7 +8,7 @@ namespace myui {
 class TabLabelLoader : public platform::layout::NodeLoader {
 public:
     static TabLabelLoader* loader();
-    platform::Node* createNode(const platform::layout::NodeSpec& nodeSpec) override;
+    platform::Node* createNode(const platform::layout::NodeDescription& nodeDescription) override;
     /// "index": the tab the button selects.
     bool onSetCustomProperty(platform::Node* node, const std::string& name,
                              const platform::layout::CustomValue& value) override;

@@ -52,7 +52,7 @@ LayoutChecker::LayoutChecker(fs::path folder, std::string prefix) : folder_(std:
     }
 }
 
-void LayoutChecker::collectNode(const std::string& path, const NodeSpec& node, Bindings& out,
+void LayoutChecker::collectNode(const std::string& path, const NodeDescription& node, Bindings& out,
                                 std::vector<std::string>& stack, Report& report) const {
     auto addHandler = [&](const std::string& name, HandlerKind kind) {
         auto [it, inserted] = out.handlers.emplace(name, kind);
@@ -120,7 +120,7 @@ LayoutChecker::Report LayoutChecker::check(const LayoutExpectations& table) cons
                 continue;
             }
             for (auto it = first; it != last; ++it) {
-                const NodeSpec& n = *it->second;
+                const NodeDescription& n = *it->second;
                 if (!NodeKinds::satisfies(n.kind, m.kind) && n.className != m.kind) {
                     std::string found = n.className.empty() ? NodeKinds::name(n.kind)
                                                             : n.className + " (" + NodeKinds::name(n.kind) + ")";

@@ -33,13 +33,13 @@ public:
 
 private:
     struct Bindings {
-        std::multimap<std::string, const NodeSpec*> members;
+        std::multimap<std::string, const NodeDescription*> members;
         std::map<std::string, HandlerKind> handlers;  // Any when a name is bound through several kinds
     };
 
     void collect(const std::string& path, Bindings& out, std::vector<std::string>& stack,
                  Report& report) const;
-    void collectNode(const std::string& path, const NodeSpec& node, Bindings& out,
+    void collectNode(const std::string& path, const NodeDescription& node, Bindings& out,
                      std::vector<std::string>& stack, Report& report) const;
 
     std::filesystem::path folder_;

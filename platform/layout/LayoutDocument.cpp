@@ -400,14 +400,14 @@ private:
     // recursion far from the stack's end.
     static constexpr int kMaxDepth = 64;
 
-    NodeSpec node(const json& j, const std::string& place) {
+    NodeDescription node(const json& j, const std::string& place) {
         requireObject(j, place);
         if (++depth_ > kMaxDepth) fail(place, "nodes nested deeper than " + std::to_string(kMaxDepth) + " levels");
         struct Leave {
             int& depth;
             ~Leave() { --depth; }
         } leave{depth_};
-        NodeSpec n;
+        NodeDescription n;
         n.place = place;
         std::string kindName = nonEmptyText(required(j, "kind", place), keyPlace(place, "kind"));
         auto kind = NodeKinds::fromName(kindName);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/layout/LayoutError.h"
-#include "platform/layout/NodeSpec.h"
+#include "platform/layout/NodeDescription.h"
 #include "platform/layout/Sequence.h"
 
 namespace platform::layout {
@@ -31,7 +31,7 @@ public:
     static std::string withExtension(const std::string& path);
 
     const std::string& name() const { return name_; }
-    const NodeSpec& root() const { return root_; }
+    const NodeDescription& root() const { return root_; }
     const std::vector<Sequence>& sequences() const { return sequences_; }
     const Sequence* findSequence(const std::string& name) const;
     /// The sequence started as soon as the document is loaded; empty for none.
@@ -40,7 +40,7 @@ public:
 private:
     friend class DocumentParser;
     std::string name_;
-    NodeSpec root_;
+    NodeDescription root_;
     std::vector<Sequence> sequences_;
     std::string autoPlay_;
 };

@@ -76,7 +76,7 @@ ScrollViewDirection scrollDirection(ScrollDirection d) {
 
 /// One node of a document as built, in document order.
 struct LayoutReader::Built {
-    const NodeSpec* nodeSpec;
+    const NodeDescription* nodeDescription;
     Node* node;
 };
 
@@ -149,110 +149,110 @@ Node* LayoutReader::readDocument(const std::string& path, const Size& parentSize
     return doc.root;
 }
 
-Node* LayoutReader::buildNode(Document& doc, const NodeSpec& nodeSpec, const Size& parentSize) {
+Node* LayoutReader::buildNode(Document& doc, const NodeDescription& nodeDescription, const Size& parentSize) {
     const std::string& name = doc.source->name();
     Node* node = nullptr;
     NodeLoader* loader = nullptr;
-    if (nodeSpec.kind == NodeKind::SubDocument) {
-        node = readDocument(nodeSpec.file, parentSize, name, nodeSpec.place);
+    if (nodeDescription.kind == NodeKind::SubDocument) {
+        node = readDocument(nodeDescription.file, parentSize, name, nodeDescription.place);
     } else {
-        if (nodeSpec.className.empty()) {
-            loader = library_->getDefaultLoader(nodeSpec.kind);
+        if (nodeDescription.className.empty()) {
+            loader = library_->getDefaultLoader(nodeDescription.kind);
         } else {
-            loader = library_->getNodeLoader(nodeSpec.className);
+            loader = library_->getNodeLoader(nodeDescription.className);
             if (!loader)
-                throw ReadFailure{{name, nodeSpec.place + "/class", "class \"" + nodeSpec.className + "\" is not registered"}};
-            if (loader->getBaseKind() != nodeSpec.kind)
-                throw ReadFailure{{name, nodeSpec.place + "/kind",
-                                   "class \"" + nodeSpec.className + "\" is built on " +
-                                       NodeKinds::name(loader->getBaseKind()) + ", not " + NodeKinds::name(nodeSpec.kind)}};
+                throw ReadFailure{{name, nodeDescription.place + "/class", "class \"" + nodeDescription.className + "\" is not registered"}};
+            if (loader->getBaseKind() != nodeDescription.kind)
+                throw ReadFailure{{name, nodeDescription.place + "/kind",
+                                   "class \"" + nodeDescription.className + "\" is built on " +
+                                       NodeKinds::name(loader->getBaseKind()) + ", not " + NodeKinds::name(nodeDescription.kind)}};
         }
-        node = loader->createNode(nodeSpec);
-        if (!node) throw ReadFailure{{name, nodeSpec.place, "the loader made no node"}};
-        applyKind(doc, node, nodeSpec, parentSize);
+        node = loader->createNode(nodeDescription);
+        if (!node) throw ReadFailure{{name, nodeDescription.place, "the loader made no node"}};
+        applyKind(doc, node, nodeDescription, parentSize);
     }
     if (!doc.root) doc.root = node;
-    applyCommon(node, nodeSpec, parentSize);
+    applyCommon(node, nodeDescription, parentSize);
 
-    if (!nodeSpec.container.empty()) {
+    if (!nodeDescription.container.empty()) {
         if (auto* view = dyncast<ScrollView>(node)) {
-            const NodeSpec& cs = nodeSpec.container.front();
+            const NodeDescription& cs = nodeDescription.container.front();
             Node* container = buildNode(doc, cs, view->getViewSize());
             view->setContainer(container);
             // Taking the container resets its anchor and position; the document's own win.
             if (cs.anchor) container->setAnchorPoint(*cs.anchor);
             if (cs.position) container->setPosition(cs.position->resolve(view->getViewSize()));
             // The view's own size is its content size, which went to the container just replaced.
-            if (nodeSpec.size && !cs.size) container->setContentSize(nodeSpec.size->resolve(parentSize));
+            if (nodeDescription.size && !cs.size) container->setContentSize(nodeDescription.size->resolve(parentSize));
         }
     }
-    for (const NodeSpec& childSpec : nodeSpec.children) {
+    for (const NodeDescription& childSpec : nodeDescription.children) {
         Node* child = buildNode(doc, childSpec, node->getContentSize());
         node->addChild(child, child->getZOrder());
     }
-    if (!nodeSpec.id.empty()) doc.ids[nodeSpec.id] = node;
-    doc.nodes.push_back({&nodeSpec, node});
-    setCustomProperties(doc, node, loader, nodeSpec);
+    if (!nodeDescription.id.empty()) doc.ids[nodeDescription.id] = node;
+    doc.nodes.push_back({&nodeDescription, node});
+    setCustomProperties(doc, node, loader, nodeDescription);
     return node;
 }
 
-void LayoutReader::applyKind(Document& doc, Node* node, const NodeSpec& nodeSpec, const Size& parentSize) {
+void LayoutReader::applyKind(Document& doc, Node* node, const NodeDescription& nodeDescription, const Size& parentSize) {
     auto mismatch = [&](const char* wanted) {
-        warn(doc, nodeSpec.place, std::string("class \"") + nodeSpec.className + "\" made a node that is not a " + wanted +
+        warn(doc, nodeDescription.place, std::string("class \"") + nodeDescription.className + "\" made a node that is not a " + wanted +
                                   "; its properties are skipped");
     };
-    switch (nodeSpec.kind) {
+    switch (nodeDescription.kind) {
         case NodeKind::Sprite: {
             auto* sprite = dyncast<Sprite>(node);
             if (!sprite) return mismatch("Sprite");
-            if (!nodeSpec.file.empty()) {
-                if (Texture2D* texture = TextureCache::shared().addImage(nodeSpec.file)) {
+            if (!nodeDescription.file.empty()) {
+                if (Texture2D* texture = TextureCache::shared().addImage(nodeDescription.file)) {
                     sprite->setTexture(texture);
-                    if (nodeSpec.textureRect) sprite->setTextureRect(*nodeSpec.textureRect);
+                    if (nodeDescription.textureRect) sprite->setTextureRect(*nodeDescription.textureRect);
                 } else {
-                    warn(doc, nodeSpec.place + "/file", "no image \"" + nodeSpec.file + "\"");
+                    warn(doc, nodeDescription.place + "/file", "no image \"" + nodeDescription.file + "\"");
                 }
             }
-            if (!nodeSpec.frame.empty()) {
-                if (SpriteFrame* frame = SpriteFrameCache::shared().spriteFrameByName(nodeSpec.frame))
+            if (!nodeDescription.frame.empty()) {
+                if (SpriteFrame* frame = SpriteFrameCache::shared().spriteFrameByName(nodeDescription.frame))
                     sprite->setDisplayFrame(frame);
                 else
-                    warn(doc, nodeSpec.place + "/frame", "no sprite frame \"" + nodeSpec.frame + "\"");
+                    warn(doc, nodeDescription.place + "/frame", "no sprite frame \"" + nodeDescription.frame + "\"");
             }
             break;
         }
         case NodeKind::NineSliceSprite: {
             auto* sprite = dyncast<Scale9Sprite>(node);
             if (!sprite) return mismatch("NineSliceSprite");
-            if (!nodeSpec.file.empty()) {
-                if (Texture2D* texture = TextureCache::shared().addImage(nodeSpec.file))
+            if (!nodeDescription.file.empty()) {
+                if (Texture2D* texture = TextureCache::shared().addImage(nodeDescription.file))
                     sprite->setSpriteFrame(SpriteFrame::create(texture));
                 else
-                    warn(doc, nodeSpec.place + "/file", "no image \"" + nodeSpec.file + "\"");
+                    warn(doc, nodeDescription.place + "/file", "no image \"" + nodeDescription.file + "\"");
             }
-            if (nodeSpec.capInsets) sprite->setCapInsets(*nodeSpec.capInsets);
-            if (nodeSpec.preferredSize) sprite->setPreferredSize(nodeSpec.preferredSize->resolve(parentSize));
+            if (nodeDescription.capInsets) sprite->setCapInsets(*nodeDescription.capInsets);
+            if (nodeDescription.preferredSize) sprite->setPreferredSize(nodeDescription.preferredSize->resolve(parentSize));
             break;
         }
         case NodeKind::TtfLabel:
         case NodeKind::BitmapLabel: {
             auto* label = dyncast<Label>(node);
             if (!label) return mismatch("Label");
-            if (!nodeSpec.font.empty()) label->setFontName(nodeSpec.font);
-            if (nodeSpec.fontSize) label->setFontSize(*nodeSpec.fontSize);
-            if (nodeSpec.dimensions) label->setDimensions(*nodeSpec.dimensions);
-            if (nodeSpec.hAlign) label->setHorizontalAlignment(hAlignment(*nodeSpec.hAlign));
-            if (nodeSpec.vAlign) label->setVerticalAlignment(vAlignment(*nodeSpec.vAlign));
-            label->setString(nodeSpec.text);
+            if (!nodeDescription.font.empty()) label->setFontName(nodeDescription.font);
+            if (nodeDescription.fontSize) label->setFontSize(*nodeDescription.fontSize);
+            if (nodeDescription.dimensions) label->setDimensions(*nodeDescription.dimensions);
+            if (nodeDescription.hAlign) label->setHorizontalAlignment(hAlignment(*nodeDescription.hAlign));
+            if (nodeDescription.vAlign) label->setVerticalAlignment(vAlignment(*nodeDescription.vAlign));
+            label->setString(nodeDescription.text);
             break;
         }
         case NodeKind::MenuItem: {
             auto* item = dyncast<MenuItem>(node);
             if (!item) return mismatch("MenuItem");
-            for (const auto& [state, file] : nodeSpec.images) {
+            for (const auto& [state, file] : nodeDescription.images) {
                 Sprite* image = Sprite::create(file);
                 if (!image) {
-                    warn(doc, nodeSpec.place + "/images", "no image \"" + file + "\"");
+                    warn(doc, nodeDescription.place + "/images", "no image \"" + file + "\"");
                     continue;
                 }
                 if (state == ButtonState::Normal)
@@ -262,77 +262,77 @@ void LayoutReader::applyKind(Document& doc, Node* node, const NodeSpec& nodeSpec
                 else
                     item->setSelectedImage(image);
             }
-            if (nodeSpec.enabled) item->setEnabled(*nodeSpec.enabled);
+            if (nodeDescription.enabled) item->setEnabled(*nodeDescription.enabled);
             break;
         }
         case NodeKind::Button: {
             auto* button = dyncast<ControlButton>(node);
             if (!button) return mismatch("Button");
-            const bool hasTitle = !nodeSpec.titles.empty() || !nodeSpec.font.empty() || nodeSpec.fontSize;
+            const bool hasTitle = !nodeDescription.titles.empty() || !nodeDescription.font.empty() || nodeDescription.fontSize;
             if (hasTitle && !button->getTitleLabel())
-                button->setTitleLabel(Label::createWithTTF("", nodeSpec.font, nodeSpec.fontSize.value_or(12)));
-            if (!nodeSpec.font.empty()) button->setTitleTTFForState(nodeSpec.font, ControlState::Normal);
-            if (nodeSpec.fontSize) button->setTitleTTFSizeForState(*nodeSpec.fontSize, ControlState::Normal);
-            for (const auto& [state, title] : nodeSpec.titles) button->setTitleForState(title, controlState(state));
-            for (const auto& [state, color] : nodeSpec.titleColors) button->setTitleColorForState(color, controlState(state));
-            for (const auto& [state, file] : nodeSpec.backgrounds) {
+                button->setTitleLabel(Label::createWithTTF("", nodeDescription.font, nodeDescription.fontSize.value_or(12)));
+            if (!nodeDescription.font.empty()) button->setTitleTTFForState(nodeDescription.font, ControlState::Normal);
+            if (nodeDescription.fontSize) button->setTitleTTFSizeForState(*nodeDescription.fontSize, ControlState::Normal);
+            for (const auto& [state, title] : nodeDescription.titles) button->setTitleForState(title, controlState(state));
+            for (const auto& [state, color] : nodeDescription.titleColors) button->setTitleColorForState(color, controlState(state));
+            for (const auto& [state, file] : nodeDescription.backgrounds) {
                 if (Scale9Sprite* background = Scale9Sprite::create(file))
                     button->setBackgroundSpriteForState(background, controlState(state));
                 else
-                    warn(doc, nodeSpec.place + "/backgrounds", "no image \"" + file + "\"");
+                    warn(doc, nodeDescription.place + "/backgrounds", "no image \"" + file + "\"");
             }
-            if (nodeSpec.preferredSize) button->setPreferredSize(nodeSpec.preferredSize->resolve(parentSize));
-            if (nodeSpec.enabled) button->setEnabled(*nodeSpec.enabled);
+            if (nodeDescription.preferredSize) button->setPreferredSize(nodeDescription.preferredSize->resolve(parentSize));
+            if (nodeDescription.enabled) button->setEnabled(*nodeDescription.enabled);
             break;
         }
         case NodeKind::ProgressBar: {
             auto* bar = dyncast<ProgressTimer>(node);
             if (!bar) return mismatch("ProgressBar");
-            if (!nodeSpec.file.empty()) {
-                if (Sprite* sprite = Sprite::create(nodeSpec.file))
+            if (!nodeDescription.file.empty()) {
+                if (Sprite* sprite = Sprite::create(nodeDescription.file))
                     bar->setSprite(sprite);
                 else
-                    warn(doc, nodeSpec.place + "/file", "no image \"" + nodeSpec.file + "\"");
+                    warn(doc, nodeDescription.place + "/file", "no image \"" + nodeDescription.file + "\"");
             }
-            if (nodeSpec.barType) bar->setType(*nodeSpec.barType == BarType::Bar ? ProgressTimerType::Bar : ProgressTimerType::Radial);
-            if (nodeSpec.midpoint) bar->setMidpoint(*nodeSpec.midpoint);
-            if (nodeSpec.barChangeRate) bar->setBarChangeRate(*nodeSpec.barChangeRate);
-            if (nodeSpec.percentage) bar->setPercentage(*nodeSpec.percentage);
+            if (nodeDescription.barType) bar->setType(*nodeDescription.barType == BarType::Bar ? ProgressTimerType::Bar : ProgressTimerType::Radial);
+            if (nodeDescription.midpoint) bar->setMidpoint(*nodeDescription.midpoint);
+            if (nodeDescription.barChangeRate) bar->setBarChangeRate(*nodeDescription.barChangeRate);
+            if (nodeDescription.percentage) bar->setPercentage(*nodeDescription.percentage);
             break;
         }
         case NodeKind::ScrollView: {
             auto* view = dyncast<ScrollView>(node);
             if (!view) return mismatch("ScrollView");
-            if (nodeSpec.viewSize) view->setViewSize(nodeSpec.viewSize->resolve(parentSize));
-            if (nodeSpec.direction) view->setDirection(scrollDirection(*nodeSpec.direction));
-            if (nodeSpec.bounces) view->setBounceable(*nodeSpec.bounces);
-            if (nodeSpec.minScale) view->setMinScale(*nodeSpec.minScale);
-            if (nodeSpec.maxScale) view->setMaxScale(*nodeSpec.maxScale);
+            if (nodeDescription.viewSize) view->setViewSize(nodeDescription.viewSize->resolve(parentSize));
+            if (nodeDescription.direction) view->setDirection(scrollDirection(*nodeDescription.direction));
+            if (nodeDescription.bounces) view->setBounceable(*nodeDescription.bounces);
+            if (nodeDescription.minScale) view->setMinScale(*nodeDescription.minScale);
+            if (nodeDescription.maxScale) view->setMaxScale(*nodeDescription.maxScale);
             break;
         }
         default: break;
     }
 }
 
-void LayoutReader::applyCommon(Node* node, const NodeSpec& nodeSpec, const Size& parentSize) {
-    if (nodeSpec.member) node->setName(nodeSpec.member->name);
-    if (nodeSpec.size) node->setContentSize(nodeSpec.size->resolve(parentSize));
-    if (nodeSpec.anchor) node->setAnchorPoint(*nodeSpec.anchor);
-    if (nodeSpec.position) node->setPosition(nodeSpec.position->resolve(parentSize));
-    if (nodeSpec.scale) {
-        node->setScaleX(nodeSpec.scale->x);
-        node->setScaleY(nodeSpec.scale->y);
+void LayoutReader::applyCommon(Node* node, const NodeDescription& nodeDescription, const Size& parentSize) {
+    if (nodeDescription.member) node->setName(nodeDescription.member->name);
+    if (nodeDescription.size) node->setContentSize(nodeDescription.size->resolve(parentSize));
+    if (nodeDescription.anchor) node->setAnchorPoint(*nodeDescription.anchor);
+    if (nodeDescription.position) node->setPosition(nodeDescription.position->resolve(parentSize));
+    if (nodeDescription.scale) {
+        node->setScaleX(nodeDescription.scale->x);
+        node->setScaleY(nodeDescription.scale->y);
     }
-    if (nodeSpec.rotation) node->setRotation(*nodeSpec.rotation);
-    if (nodeSpec.visible) node->setVisible(*nodeSpec.visible);
-    if (nodeSpec.zOrder) node->setZOrder(*nodeSpec.zOrder);
-    if (nodeSpec.tag) node->setTag(*nodeSpec.tag);
-    if (nodeSpec.color) node->setColor(*nodeSpec.color);
-    if (nodeSpec.opacity) node->setOpacity(static_cast<std::uint8_t>(*nodeSpec.opacity));
+    if (nodeDescription.rotation) node->setRotation(*nodeDescription.rotation);
+    if (nodeDescription.visible) node->setVisible(*nodeDescription.visible);
+    if (nodeDescription.zOrder) node->setZOrder(*nodeDescription.zOrder);
+    if (nodeDescription.tag) node->setTag(*nodeDescription.tag);
+    if (nodeDescription.color) node->setColor(*nodeDescription.color);
+    if (nodeDescription.opacity) node->setOpacity(static_cast<std::uint8_t>(*nodeDescription.opacity));
 }
 
-void LayoutReader::setCustomProperties(Document& doc, Node* node, NodeLoader* loader, const NodeSpec& nodeSpec) {
-    for (const CustomProperty& p : nodeSpec.customProperties) {
+void LayoutReader::setCustomProperties(Document& doc, Node* node, NodeLoader* loader, const NodeDescription& nodeDescription) {
+    for (const CustomProperty& p : nodeDescription.customProperties) {
         bool taken = false;
         // Receivers read the value with std::get; a document that gives another type than the
         // class reads must not take the game down.
@@ -355,25 +355,25 @@ void LayoutReader::setCustomProperties(Document& doc, Node* node, NodeLoader* lo
 void LayoutReader::bind(Document& doc) {
     auto targetOf = [&](const Binding& b) -> Ref* { return b.target == BindingTarget::Owner ? owner_ : doc.root; };
     for (const Built& built : doc.nodes) {
-        const NodeSpec& nodeSpec = *built.nodeSpec;
-        if (nodeSpec.member) {
-            Ref* target = targetOf(*nodeSpec.member);
+        const NodeDescription& nodeDescription = *built.nodeDescription;
+        if (nodeDescription.member) {
+            Ref* target = targetOf(*nodeDescription.member);
             auto* receiver = dynamic_cast<MemberAssigner*>(target);
-            if (!receiver || !receiver->onAssignMember(target, nodeSpec.member->name, built.node))
-                unclaimed(doc, "member", nodeSpec.member->name, nodeSpec.place + "/member");
+            if (!receiver || !receiver->onAssignMember(target, nodeDescription.member->name, built.node))
+                unclaimed(doc, "member", nodeDescription.member->name, nodeDescription.place + "/member");
         }
-        if (nodeSpec.menuHandler) {
-            Ref* target = targetOf(*nodeSpec.menuHandler);
+        if (nodeDescription.menuHandler) {
+            Ref* target = targetOf(*nodeDescription.menuHandler);
             auto* resolver = dynamic_cast<MenuItemHandlerResolver*>(target);
-            MenuHandler handler = resolver ? resolver->onResolveMenuItemHandler(target, nodeSpec.menuHandler->name) : MenuHandler();
+            MenuHandler handler = resolver ? resolver->onResolveMenuItemHandler(target, nodeDescription.menuHandler->name) : MenuHandler();
             auto* item = dyncast<MenuItem>(built.node);
             if (handler && item)
                 item->setCallback(std::move(handler));
             else
-                unclaimed(doc, "menu-item handler", nodeSpec.menuHandler->name, nodeSpec.place + "/handler");
+                unclaimed(doc, "menu-item handler", nodeDescription.menuHandler->name, nodeDescription.place + "/handler");
         }
-        for (std::size_t i = 0; i < nodeSpec.controlHandlers.size(); ++i) {
-            const ControlHandlerBinding& h = nodeSpec.controlHandlers[i];
+        for (std::size_t i = 0; i < nodeDescription.controlHandlers.size(); ++i) {
+            const ControlHandlerBinding& h = nodeDescription.controlHandlers[i];
             Ref* target = targetOf(h.handler);
             auto* resolver = dynamic_cast<ControlHandlerResolver*>(target);
             ControlHandler handler = resolver ? resolver->onResolveControlHandler(target, h.handler.name, h.events) : ControlHandler();
@@ -383,7 +383,7 @@ void LayoutReader::bind(Document& doc) {
                     target, [handler](Ref* sender, ControlEvent event) { handler(sender, static_cast<std::uint32_t>(event)); },
                     static_cast<ControlEvent>(h.events));
             } else {
-                unclaimed(doc, "control handler", h.handler.name, nodeSpec.place + "/handlers/" + std::to_string(i));
+                unclaimed(doc, "control handler", h.handler.name, nodeDescription.place + "/handlers/" + std::to_string(i));
             }
         }
     }

@@ -52,10 +52,10 @@ private:
 
     Node* readDocument(const std::string& path, const Size& parentSize, const std::string& from,
                        const std::string& fromPlace);
-    Node* buildNode(Document& doc, const NodeSpec& nodeSpec, const Size& parentSize);
-    void applyKind(Document& doc, Node* node, const NodeSpec& nodeSpec, const Size& parentSize);
-    void applyCommon(Node* node, const NodeSpec& nodeSpec, const Size& parentSize);
-    void setCustomProperties(Document& doc, Node* node, NodeLoader* loader, const NodeSpec& nodeSpec);
+    Node* buildNode(Document& doc, const NodeDescription& nodeDescription, const Size& parentSize);
+    void applyKind(Document& doc, Node* node, const NodeDescription& nodeDescription, const Size& parentSize);
+    void applyCommon(Node* node, const NodeDescription& nodeDescription, const Size& parentSize);
+    void setCustomProperties(Document& doc, Node* node, NodeLoader* loader, const NodeDescription& nodeDescription);
     void bind(Document& doc);
     void buildAnimations(Document& doc);
     void unclaimed(const Document& doc, const char* what, const std::string& name, const std::string& place);

@@ -21,7 +21,7 @@ NodeLoader* NodeLoader::create(NodeKind kind) {
     return loader;
 }
 
-Node* NodeLoader::createNode(const NodeSpec& nodeSpec) {
+Node* NodeLoader::createNode(const NodeDescription& nodeDescription) {
     // Bare nodes: the reader sets pictures, texts and the rest through the kind's setters, so a
     // custom class built on the kind gets exactly the same treatment.
     switch (baseKind_) {
@@ -30,13 +30,13 @@ Node* NodeLoader::createNode(const NodeSpec& nodeSpec) {
         case NodeKind::ColorLayer: return LayerColor::create();
         case NodeKind::Sprite: return Sprite::create();
         case NodeKind::NineSliceSprite: return Scale9Sprite::create();
-        case NodeKind::TtfLabel: return Label::createWithTTF("", nodeSpec.font, nodeSpec.fontSize.value_or(12));
-        case NodeKind::BitmapLabel: return Label::createWithBMFont("", nodeSpec.font);
+        case NodeKind::TtfLabel: return Label::createWithTTF("", nodeDescription.font, nodeDescription.fontSize.value_or(12));
+        case NodeKind::BitmapLabel: return Label::createWithBMFont("", nodeDescription.font);
         case NodeKind::Menu: return Menu::create();
         case NodeKind::MenuItem: return MenuItem::create();
         case NodeKind::Button: return ControlButton::create();
         case NodeKind::ProgressBar: return ProgressTimer::create(Sprite::create());
-        case NodeKind::ParticleSystem: return ParticleSystem::create(nodeSpec.file);
+        case NodeKind::ParticleSystem: return ParticleSystem::create(nodeDescription.file);
         case NodeKind::ScrollView: return ScrollView::create();
         case NodeKind::SubDocument: return nullptr;  // the reader loads the other document instead
     }

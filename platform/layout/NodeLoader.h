@@ -25,9 +25,9 @@ public:
 
     NodeKind getBaseKind() const { return baseKind_; }
 
-    /// A new autoreleased node for `nodeSpec`; null makes the load fail. The default builds the kind's
+    /// A new autoreleased node for `nodeDescription`; null makes the load fail. The default builds the kind's
     /// platform node.
-    virtual Node* createNode(const NodeSpec& nodeSpec);
+    virtual Node* createNode(const NodeDescription& nodeDescription);
     /// A custom property of this class; false when the class has none of that name.
     virtual bool onSetCustomProperty(Node* node, const std::string& name, const CustomValue& value);
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/base/Geometry.h"
-#include "platform/layout/NodeSpec.h"
+#include "platform/layout/NodeDescription.h"
 
 namespace platform::layout {
 

@@ -104,7 +104,7 @@ TEST(LayoutDocument, ReadsCommonAndKindPropertiesThroughSearchPaths) {
     auto doc = LayoutDocument::load("kivo/test/AllKinds", error);
     ASSERT_TRUE(doc.has_value()) << error.toString();
     EXPECT_EQ(doc->name(), "kivo/test/AllKinds.json");
-    const NodeSpec& plain = doc->root().children.at(0);
+    const NodeDescription& plain = doc->root().children.at(0);
     ASSERT_TRUE(plain.member && plain.position && plain.scale && plain.color);
     EXPECT_EQ(plain.member->name, "plain");
     EXPECT_EQ(plain.member->target, BindingTarget::Owner);
@@ -113,12 +113,12 @@ TEST(LayoutDocument, ReadsCommonAndKindPropertiesThroughSearchPaths) {
     EXPECT_EQ(*plain.color, Color3B(10, 20, 30));
     EXPECT_EQ(plain.opacity, 128);
     EXPECT_EQ(plain.visible, false);
-    const NodeSpec& button = doc->root().children.at(9);
+    const NodeDescription& button = doc->root().children.at(9);
     EXPECT_EQ(button.kind, NodeKind::Button);
     ASSERT_EQ(button.controlHandlers.size(), 1u);
     EXPECT_EQ(button.controlHandlers[0].events, static_cast<std::uint32_t>(kTouchUpInside));
     EXPECT_EQ(button.titles.at(ButtonState::Disabled), "--");
-    const NodeSpec& scroll = doc->root().children.at(12);
+    const NodeDescription& scroll = doc->root().children.at(12);
     ASSERT_EQ(scroll.container.size(), 1u);
     EXPECT_EQ(scroll.container[0].children.at(0).member->name, "inside");
 }
@@ -128,7 +128,7 @@ TEST(LayoutDocument, ControlHandlerEventsCombineIntoAMask) {
     LayoutError error;
     auto doc = LayoutDocument::load("kivo/test/Bindings", error);
     ASSERT_TRUE(doc.has_value()) << error.toString();
-    const NodeSpec& button = doc->root().children.at(6);
+    const NodeDescription& button = doc->root().children.at(6);
     ASSERT_EQ(button.controlHandlers.size(), 3u);
     EXPECT_EQ(button.controlHandlers[0].events, 1u + 16u + 32u);
     EXPECT_EQ(button.controlHandlers[1].handler.target, BindingTarget::Root);

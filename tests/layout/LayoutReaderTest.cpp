@@ -136,7 +136,7 @@ template <class T>
 class SimpleLoader : public NodeLoader {
 public:
     explicit SimpleLoader(NodeKind kind) : NodeLoader(kind) {}
-    Node* createNode(const NodeSpec&) override { return T::create(); }
+    Node* createNode(const NodeDescription&) override { return T::create(); }
 };
 
 /// A tab button with the four kinds of custom property.
@@ -156,7 +156,7 @@ public:
 class TestTabLoader : public NodeLoader {
 public:
     TestTabLoader() : NodeLoader(NodeKind::Button) {}
-    Node* createNode(const NodeSpec&) override { return TestTab::create(); }
+    Node* createNode(const NodeDescription&) override { return TestTab::create(); }
     bool onSetCustomProperty(Node* node, const std::string& name, const CustomValue& value) override {
         auto* tab = dyncast<TestTab>(node);
         if (name == "index") tab->index = std::get<int>(value);
@@ -181,7 +181,7 @@ public:
 class TestBarLoader : public NodeLoader {
 public:
     TestBarLoader() : NodeLoader(NodeKind::Node) {}
-    Node* createNode(const NodeSpec&) override { return TestBar::create(); }
+    Node* createNode(const NodeDescription&) override { return TestBar::create(); }
     bool onSetCustomProperty(Node* node, const std::string& name, const CustomValue& value) override {
         if (name != "length") return false;
         dyncast<TestBar>(node)->length = std::get<int>(value);

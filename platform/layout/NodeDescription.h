@@ -77,7 +77,7 @@ enum class ScrollDirection { Horizontal, Vertical, Both };
 enum class BarType { Bar, Radial };
 
 /// \brief One node of a document as read: common properties, kind-specific ones, children.
-struct NodeSpec {
+struct NodeDescription {
     NodeKind kind = NodeKind::Node;
     std::string className;  // registered custom class; empty for a plain kind
     std::string id;         // for sequence tracks
@@ -125,8 +125,8 @@ struct NodeSpec {
     std::optional<float> minScale;
     std::optional<float> maxScale;
 
-    std::vector<NodeSpec> container;  // ScrollView: none or one
-    std::vector<NodeSpec> children;
+    std::vector<NodeDescription> container;  // ScrollView: none or one
+    std::vector<NodeDescription> children;
 };
 
 }  // namespace platform::layout

@@ -1,4 +1,4 @@
-#include "platform/layout/NodeSpec.h"
+#include "platform/layout/NodeDescription.h"
 
 namespace platform::layout {
 
