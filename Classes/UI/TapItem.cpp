@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Model/_Item.h"
 #include "Model/_SystemText.h"
 #include "UI/MemberBinding.h"
 #include "Util/Util.h"
@@ -12,10 +13,7 @@ namespace myui {
 
 namespace {
 
-// The master item's icon file, named by the item id.
-platform::Sprite* itemSprite(int itemId) {
-    return platform::Sprite::create(std::string("alchemy/") + "item/" + std::to_string(itemId) + ".png");
-}
+platform::Sprite* itemSprite(int itemId) { return platform::Sprite::create(model::_Item::getItemSpritePath(itemId)); }
 
 }  // namespace
 
