@@ -166,19 +166,14 @@ void TouchDispatcher::touchesMoved(const std::vector<int>& ids, const std::vecto
 }
 
 void TouchDispatcher::touchesEnded(const std::vector<int>& ids, const std::vector<Point>& points) {
-    const std::size_t n = std::min(ids.size(), points.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        auto it = touches_.find(ids[i]);
-        if (it == touches_.end()) continue;
-        RefPtr<Touch> touch = it->second;
-        touches_.erase(it);
-        touch->moveTo(points[i]);
-        dispatchFollowing(touch.get(), Phase::Ended);
-        for (HandlerPtr& h : handlers_) std::erase(h->claimed, touch.get());
-    }
+    finishTouches(ids, points, Phase::Ended);
 }
 
 void TouchDispatcher::touchesCancelled(const std::vector<int>& ids, const std::vector<Point>& points) {
+    finishTouches(ids, points, Phase::Cancelled);
+}
+
+void TouchDispatcher::finishTouches(const std::vector<int>& ids, const std::vector<Point>& points, Phase phase) {
     const std::size_t n = std::min(ids.size(), points.size());
     for (std::size_t i = 0; i < n; ++i) {
         auto it = touches_.find(ids[i]);
@@ -186,7 +181,7 @@ void TouchDispatcher::touchesCancelled(const std::vector<int>& ids, const std::v
         RefPtr<Touch> touch = it->second;
         touches_.erase(it);
         touch->moveTo(points[i]);
-        dispatchFollowing(touch.get(), Phase::Cancelled);
+        dispatchFollowing(touch.get(), phase);
         for (HandlerPtr& h : handlers_) std::erase(h->claimed, touch.get());
     }
 }

@@ -76,6 +76,8 @@ private:
     void sort();
     void dispatchBegan(Touch* touch);
     void dispatchFollowing(Touch* touch, Phase phase);
+    /// Ends or cancels the given touches: last delivery, then every claim on them is dropped.
+    void finishTouches(const std::vector<int>& ids, const std::vector<Point>& points, Phase phase);
 
     std::vector<HandlerPtr> handlers_;
     std::unordered_map<int, RefPtr<Touch>> touches_;
