@@ -47,28 +47,10 @@ const std::filesystem::path& writableFolder() {
 }  // namespace
 
 void SelectTest::SetUp() {
-    platform::FileUtils::shared().setSearchPaths({(testsupport::assetsDir() / "resources-small").string() + "/"});
-    platform::FileUtils::shared().setWritablePath(writableFolder().string() + "/");
-    platform::TestHarness::resetPlatform();
-    platform::Director& director = platform::Director::getInstance();
-    director.setView(platform::View::create(platform::Size(320, 480), 4096));
-    director.getView()->setDesignResolutionSize(320, 480, platform::ResolutionPolicy::ShowAll);
-    event::EventManager::sharedManager();
-    runSql("DELETE FROM user_item; DELETE FROM user_shop_item;");
-    platform::AutoreleasePool::shared().drain();
-    liveAtStart_ = platform::Ref::liveObjectCount();
-    scene_ = platform::Scene::create();
-    director.runWithScene(scene_);
-    platform::TestHarness::step();
+    stage_.start(writableFolder(), [] { runSql("DELETE FROM user_item; DELETE FROM user_shop_item;"); });
 }
 
-void SelectTest::TearDown() {
-    event::EventManager::sharedManager()->removeAllListener();
-    event::EventManager::sharedManager()->removeQueue();
-    platform::TestHarness::resetPlatform();
-    platform::Clock::useSystemClock();
-    EXPECT_EQ(platform::Ref::liveObjectCount(), liveAtStart_) << "platform objects leaked by this test";
-}
+void SelectTest::TearDown() { EXPECT_EQ(stage_.finish(), 0) << "platform objects leaked by this test"; }
 
 SelectRecorder* SelectTest::listen(const std::vector<std::string>& keys) {
     std::vector<std::string> all = keys;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessStage.h"
 #include "Event/Event.h"
 #include "Event/IEventListener.h"
 #include "platform/base/Geometry.h"
@@ -48,7 +49,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    platform::Scene* scene() const { return scene_; }
+    platform::Scene* scene() const { return stage_.scene(); }
     SelectRecorder* listen(const std::vector<std::string>& keys);
 
     /// Adds one piece per quality and returns their row ids in that order.
@@ -65,6 +66,5 @@ protected:
     static platform::ControlButton* buttonTitled(platform::Node* node, const std::string& title);
 
 private:
-    platform::Scene* scene_ = nullptr;
-    std::int64_t liveAtStart_ = 0;
+    testsupport::HeadlessStage stage_;
 };

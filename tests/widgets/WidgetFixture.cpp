@@ -21,29 +21,9 @@ const std::filesystem::path& writableFolder() {
 
 }  // namespace
 
-void WidgetTest::SetUp() {
-    platform::FileUtils::shared().setSearchPaths(
-        {(testsupport::assetsDir() / "resources-small").string() + "/"});
-    platform::FileUtils::shared().setWritablePath(writableFolder().string() + "/");
-    platform::TestHarness::resetPlatform();
-    platform::Director& director = platform::Director::getInstance();
-    director.setView(platform::View::create(platform::Size(320, 480), 4096));
-    director.getView()->setDesignResolutionSize(320, 480, platform::ResolutionPolicy::ShowAll);
-    event::EventManager::sharedManager();
-    platform::AutoreleasePool::shared().drain();
-    liveAtStart_ = platform::Ref::liveObjectCount();
-    scene_ = platform::Scene::create();
-    director.runWithScene(scene_);
-    platform::TestHarness::step();
-}
+void WidgetTest::SetUp() { stage_.start(writableFolder()); }
 
-void WidgetTest::TearDown() {
-    event::EventManager::sharedManager()->removeAllListener();
-    event::EventManager::sharedManager()->removeQueue();
-    platform::TestHarness::resetPlatform();
-    platform::Clock::useSystemClock();
-    EXPECT_EQ(platform::Ref::liveObjectCount(), liveAtStart_) << "platform objects leaked by this test";
-}
+void WidgetTest::TearDown() { EXPECT_EQ(stage_.finish(), 0) << "platform objects leaked by this test"; }
 
 EventRecorder* WidgetTest::listen(std::vector<std::string> keys) {
     keys.push_back("se_start");

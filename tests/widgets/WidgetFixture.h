@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessStage.h"
 #include "Event/EventManager.h"
 #include "Event/IEventListener.h"
 #include "TestPaths.h"
@@ -53,11 +54,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    platform::Scene* scene() const { return scene_; }
+    platform::Scene* scene() const { return stage_.scene(); }
     /// Records the given keys plus "se_start".
     EventRecorder* listen(std::vector<std::string> keys);
 
 private:
-    platform::Scene* scene_ = nullptr;
-    std::int64_t liveAtStart_ = 0;
+    testsupport::HeadlessStage stage_;
 };

@@ -1,0 +1,40 @@
+#include "HeadlessStage.h"
+
+#include "Event/EventManager.h"
+#include "TestPaths.h"
+#include "platform/app/Director.h"
+#include "platform/app/View.h"
+#include "platform/base/AutoreleasePool.h"
+#include "platform/base/Clock.h"
+#include "platform/files/FileUtils.h"
+#include "platform/scene/Scene.h"
+#include "platform/testing/TestHarness.h"
+
+namespace testsupport {
+
+void HeadlessStage::start(const std::filesystem::path& writableFolder, const std::function<void()>& prepare) {
+    platform::FileUtils::shared().setSearchPaths({(assetsDir() / "resources-small").string() + "/"});
+    platform::FileUtils::shared().setWritablePath(writableFolder.string() + "/");
+    platform::TestHarness::resetPlatform();
+    platform::Director& director = platform::Director::getInstance();
+    director.setView(platform::View::create(platform::Size(320, 480), 4096));
+    director.getView()->setDesignResolutionSize(320, 480, platform::ResolutionPolicy::ShowAll);
+    event::EventManager::sharedManager();
+    if (prepare) prepare();
+    platform::AutoreleasePool::shared().drain();
+    liveAtStart_ = platform::Ref::liveObjectCount();
+    scene_ = platform::Scene::create();
+    director.runWithScene(scene_);
+    platform::TestHarness::step();
+}
+
+std::int64_t HeadlessStage::finish() {
+    event::EventManager::sharedManager()->removeAllListener();
+    event::EventManager::sharedManager()->removeQueue();
+    platform::TestHarness::resetPlatform();
+    platform::Clock::useSystemClock();
+    scene_ = nullptr;
+    return platform::Ref::liveObjectCount() - liveAtStart_;
+}
+
+}  // namespace testsupport
