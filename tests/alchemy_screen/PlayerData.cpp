@@ -38,8 +38,8 @@ void PlayerData::resetPlayer() {
             db.dbExecQuery(std::string("DELETE FROM ") + table + ";");
         clearing.commit();
     }
-    // An empty rollback makes remembered records read their rows again.
-    marrowdin::Transaction(db).rollback();
+    // Remembered records read their rows again; the rows just deleted leave the caches.
+    db.reloadLiveRecords();
     model::_User::checkAndCreate();
     setAlchemyLevel(1);
 }

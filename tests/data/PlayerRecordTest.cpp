@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "Model/_UserExt.h"
 #include "Model/_UserPayHistory.h"
 #include "Model/_UserShopInfo.h"
+#include "Model/_UserCompound.h"
 #include "Model/_UserTutorial.h"
 #include "Util/Server.h"
 #include "platform/base/Clock.h"
@@ -65,6 +67,26 @@ TEST_F(PlayerRecord, FirstRunRecord) {
     EXPECT_EQ(user_->getAdventurePower(), datatest::kLevelOnePower);
     _User::checkAndCreate();
     EXPECT_EQ(_User::count(), 1);
+}
+
+TEST_F(PlayerRecord, RulesThatFetchThePlayerRecordKeepItsUnsavedChanges) {
+    struct Case {
+        const char* name;
+        std::function<void()> rule;
+    };
+    const std::vector<Case> cases = {
+        {"tutorial clear", [] { model::_UserTutorial::clear(901); }},
+        {"compound count-up", [] { model::_UserCompound::countup(902, 2); }},
+    };
+    int exp = 0;
+    for (const Case& c : cases) {
+        exp += 40;
+        user_->addExp(40);
+        c.rule();
+        EXPECT_EQ(user_->exp, exp) << c.name;
+        user_.save();
+        EXPECT_EQ(_User::count("exp = %d", exp), 1) << c.name;
+    }
 }
 
 TEST_F(PlayerRecord, PowerFollowsTheRecoveryMoment) {

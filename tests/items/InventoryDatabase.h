@@ -153,9 +153,9 @@ protected:
             for (const std::string& table : kPlayerTables) db.dbExecQuery("DELETE FROM " + table + ";");
             clearing.commit();
         }
-        // An empty rollback makes every remembered record read its row again; the rows just
-        // deleted leave the caches that still hold them.
-        marrowdin::Transaction(db).rollback();
+        // Every remembered record reads its row again; the rows just deleted leave the caches
+        // that still hold them.
+        db.reloadLiveRecords();
         model::_User::checkAndCreate();
     }
     void TearDown() override {
