@@ -134,7 +134,7 @@ int DesktopApplication::runHeadless() {
             return 1;
         }
         if (!options_.gotoScreen.empty()) scene::SceneChangeRequest::post(options_.gotoScreen);
-        for (long frame = 0; frame < options_.frames; ++frame) {
+        for (long frame = 0; frame < options_.frames && !app.isQuitRequested(); ++frame) {
             if (script)
                 for (const auto& c : script->commandsAt(frame)) deliver(c, director.getTouchDispatcher(), app);
             Clock::advance(kFrame);
@@ -182,7 +182,9 @@ int DesktopApplication::runWindow() {
         if (!options_.gotoScreen.empty()) scene::SceneChangeRequest::post(options_.gotoScreen);
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
-        for (long frame = 0; window->pollEvents() && (options_.frames == 0 || frame < options_.frames); ++frame) {
+        for (long frame = 0; window->pollEvents() && !app.isQuitRequested() &&
+                             (options_.frames == 0 || frame < options_.frames);
+             ++frame) {
             const auto start = clock::now();
             const double dt = std::min(kLongestStep, std::chrono::duration<double>(start - last).count());
             last = start;

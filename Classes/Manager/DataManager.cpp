@@ -66,13 +66,18 @@ std::string firstRow(marrowdin::Database& db, const std::string& sql) {
 
 // A damaged page must not be played on silently: the quick check reads every page once.
 void checkSave(marrowdin::Database& db) {
-    const std::string check = firstRow(db, "PRAGMA quick_check;");
-    if (check != "ok") throw SaveDataError("the save is damaged (" + check + ")");
+    std::string check;
+    try {
+        check = firstRow(db, "PRAGMA quick_check;");
+    } catch (const marrowdin::database_error& error) {
+        check = error.what();
+    }
+    if (check != "ok") throw SaveDataError(SaveDataError::Kind::Damaged, "the save is damaged (" + check + ")");
     for (const char* table : kPlayerTables) {
         marrowdin::SQLiteSelect select(db.handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?;");
         select.bind(marrowdin::SqlValues{marrowdin::SqlValue{std::string(table)}});
         if (!select.step() || select.get_int(0) == 0)
-            throw SaveDataError(std::string("the save has no table ") + table);
+            throw SaveDataError(SaveDataError::Kind::NotASave, std::string("the save has no table ") + table);
     }
 }
 
@@ -151,7 +156,7 @@ marrowdin::Database& DataManager::getGameDataConnection() {
         } catch (const SaveDataError&) {
             throw;
         } catch (const marrowdin::database_error& error) {
-            throw SaveDataError(error.what());
+            throw SaveDataError(SaveDataError::Kind::Unreadable, error.what());
         }
         game_ = std::move(opened);
     }

@@ -10,7 +10,17 @@ namespace manager {
 /// new game with the damaged file kept aside, which it cannot for other start-up failures.
 class SaveDataError : public marrowdin::database_error {
 public:
-    using marrowdin::database_error::database_error;
+    enum class Kind {
+        Unreadable,  ///< not a database, or not one this game's key opens
+        Damaged,     ///< opens, but pages fail the integrity check
+        NotASave,    ///< a readable database without the player tables
+    };
+
+    SaveDataError(Kind kind, const std::string& message) : marrowdin::database_error(message), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
 };
 
 }  // namespace manager
