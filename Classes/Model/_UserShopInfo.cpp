@@ -8,7 +8,7 @@ _UserShopInfo::ptr _UserShopInfo::get() { return findOne(); }
 
 void _UserShopInfo::checkAndCreate() {
     if (get()) return;
-    const int time = now();
+    const std::int64_t time = now();
     _UserShopInfo shop;
     _User::ptr user = _User::get();
     shop.user_id = user ? static_cast<int>(user.get_id()) : 0;

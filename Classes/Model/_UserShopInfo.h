@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -13,15 +14,15 @@ class _UserShopInfo : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserShopInf
 public:
     int user_id = 0;
     int shop_level = 0;
-    int check_sell_time = 0;
+    std::int64_t check_sell_time = 0;
     int enough_stock_item = 0;
     int prev_sell_num = 0;
-    int prev_sell_time = 0;
+    std::int64_t prev_sell_time = 0;
     int prev_sell_price = 0;
     int total_price = 0;
     int total_num = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
     int total_visitor = 0;
     int prev_visitor = 0;
 

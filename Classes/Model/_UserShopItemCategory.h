@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -13,9 +14,9 @@ class _UserShopItemCategory : public BaseMarrowdinModel<marrowdin::bean_ptr<_Use
 public:
     int user_id = 0;
     int item_id = 0;
-    int next_sell_time = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t next_sell_time = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
 
     template <class V>
     void hibernate(V& v) {

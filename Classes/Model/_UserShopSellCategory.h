@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -17,8 +18,8 @@ public:
     int num = 0;
     int price = 0;
     int visitor = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
 
     template <class V>
     void hibernate(V& v) {

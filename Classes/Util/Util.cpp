@@ -57,10 +57,10 @@ ParsedVersion parseVersion(const std::string& text) {
 
 }  // namespace
 
-long Util::getUnixtime() { return static_cast<long>(platform::Clock::unixTime()); }
+std::int64_t Util::getUnixtime() { return static_cast<std::int64_t>(platform::Clock::unixTime()); }
 
-bool Util::checkElapsedNextHour(long since) {
-    const long now = getUnixtime();
+bool Util::checkElapsedNextHour(std::int64_t since) {
+    const std::int64_t now = getUnixtime();
     if (now - since > 3600) return true;
     return platform::Clock::localHour(static_cast<std::time_t>(since)) !=
            platform::Clock::localHour(static_cast<std::time_t>(now));

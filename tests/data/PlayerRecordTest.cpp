@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -87,6 +89,25 @@ TEST_F(PlayerRecord, RulesThatFetchThePlayerRecordKeepItsUnsavedChanges) {
         user_.save();
         EXPECT_EQ(_User::count("exp = %d", exp), 1) << c.name;
     }
+}
+
+TEST_F(PlayerRecord, TimesPast2038KeepTheirValue) {
+    // 2040: beyond a signed 32-bit count of seconds.
+    const std::int64_t later = std::int64_t{2208988800};
+    platform::Clock::setUnixTime(static_cast<std::time_t>(later));
+    player().dbExecQuery("DELETE FROM user;");
+    _User::checkAndCreate();
+    _User::ptr user = _User::get();
+    EXPECT_EQ(user->created_at, later);
+    EXPECT_EQ(user->getAdventurePower(), datatest::kLevelOnePower);
+    ASSERT_TRUE(user->consumeAdventurePower(5));
+    EXPECT_EQ(user->ap_recover_at, later + 600);
+    EXPECT_EQ(user->getAdventureRecoverTime(), 600);
+    EXPECT_EQ(user->getAdventurePower(), datatest::kLevelOnePower - 5);
+    user.save();
+    player().reloadLiveRecords();
+    EXPECT_EQ(_User::get()->ap_recover_at, later + 600);
+    EXPECT_EQ(_User::timeSinceBirth(), 0);
 }
 
 TEST_F(PlayerRecord, PowerFollowsTheRecoveryMoment) {
