@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Mapping/Database.h"
+#include "Mapping/SQLiteSelect.h"
+#include "TestPaths.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The materials of the Healing Salve and the salve itself; one make uses one of each material.
+constexpr int kMaterials[] = {1, 2, 3};
+constexpr int kProduct = 31;
+constexpr int kRefillBelow = 30;
+constexpr int kRefill = 200;
+
+// About a minute in a normal build; the sanitizers slow the host down many times, so their run is
+// shorter. ALCHEMY_CRASH_PROOF_SECONDS sets a longer (or shorter) run.
+int budgetSeconds() {
+    if (const char* text = std::getenv("ALCHEMY_CRASH_PROOF_SECONDS"); text && std::atoi(text) > 0)
+        return std::atoi(text);
+#if defined(__SANITIZE_ADDRESS__)
+    return 20;
+#else
+    return 55;
+#endif
+}
+
+int count(marrowdin::Database& db, const std::string& sql) {
+    marrowdin::SQLiteSelect select(db.handle(), sql);
+    return select.step() ? select.get_int(0) : -1;
+}
+
+int pieces(marrowdin::Database& db, int itemId) {
+    return count(db, "SELECT count(*) FROM user_item WHERE item_id = " + std::to_string(itemId) + ";");
+}
+
+// The makes the host reported, which it does only after their commit.
+int reportedMakes(const fs::path& log) {
+    std::ifstream in(log);
+    std::string line;
+    int made = 0;
+    while (std::getline(in, line))
+        made += line.find("\"category\":\"alchemy\"") != std::string::npos ? 1 : 0;
+    return made;
+}
+
+// Taps that make one salve every 60 frames from the compound list, until the frames run out.
+void writeTaps(const fs::path& file) {
+    std::ofstream out(file);
+    out << "30 tap 160 278\n40 tap 161 383\n";  // Compounds, then the Goods tab
+    for (int start = 50; start < 60000; start += 60) {
+        out << start << " tap 85 347\n"          // the Healing Salve entry
+            << start + 10 << " tap 64 162\n"     // Low first
+            << start + 20 << " tap 230 113\n"    // Make
+            << start + 35 << " tap 160 85\n";    // Skip the effect
+    }
+}
+
+pid_t startHost(const fs::path& data, const fs::path& taps, const fs::path& log, const char* frames) {
+    std::vector<std::string> all = {(testsupport::binaryDir() / "host/alchemy").string(), "--headless", "--frames",
+                                    frames, "--goto", "alchemy", "--input", taps.string(), "--data-dir",
+                                    data.string()};
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+class CrashProof : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(testsupport::binaryDir() / "host/alchemy")) GTEST_SKIP() << "the alchemy host is not built";
+    }
+    testsupport::TempDir dir_{"alchemy-crash-proof"};
+};
+
+}  // namespace
+
+// The host is killed with SIGKILL at random moments and right after commits; every restart finds
+// a whole save in which materials were used up exactly when products were added, and no make it
+// reported as done is missing.
+TEST_F(CrashProof, KilledWhileMakingLosesNothingCommitted) {
+    const fs::path data = dir_.path() / "data";
+    const fs::path taps = dir_.path() / "taps.txt";
+    const fs::path log = dir_.path() / "host.log";
+    const fs::path analytics = data / "analytics.log";
+    writeTaps(taps);
+
+    // A first, whole run puts the files in place and seeds the new player.
+    std::ofstream(dir_.path() / "none.txt") << "# no input\n";
+    const pid_t first = startHost(data, dir_.path() / "none.txt", log, "5");
+    ASSERT_GT(first, 0);
+    int status = 0;
+    waitpid(first, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    int given[3] = {0, 0, 0};  // every piece of each material the player ever had
+    int products = 0;
+    {
+        marrowdin::Database save((data / "game.sqlite3").string());
+        products = pieces(save, kProduct);
+        for (int i = 0; i < 3; ++i) given[i] = pieces(save, kMaterials[i]);
+    }
+
+    std::mt19937 random(20261225);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(budgetSeconds());
+    int kills = 0;
+    int afterCommit = 0;
+    int made = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        {
+            marrowdin::Database save((data / "game.sqlite3").string());
+            if (pieces(save, kMaterials[0]) < kRefillBelow) {
+                save.dbExecQuery("BEGIN;");
+                for (int item : kMaterials)
+                    for (int n = 0; n < kRefill; ++n)
+                        save.dbExecQuery("INSERT INTO user_item (user_id, item_id, quality, created_at, updated_at) "
+                                         "VALUES (1, " + std::to_string(item) + ", 50, 0, 0);");
+                save.dbExecQuery("COMMIT;");
+                for (int& g : given) g += kRefill;
+            }
+        }
+        const int reportedBefore = reportedMakes(analytics);
+        const pid_t pid = startHost(data, taps, log, "60000");
+        ASSERT_GT(pid, 0);
+        // Every other run dies right after a make was committed; the rest at a random moment.
+        if (kills % 2 == 0) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (reportedMakes(analytics) == reportedBefore && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ++afterCommit;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 2500)(random)));
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ++kills;
+
+        marrowdin::Database save((data / "game.sqlite3").string());
+        SCOPED_TRACE("after kill " + std::to_string(kills));
+        marrowdin::SQLiteSelect check(save.handle(), "PRAGMA integrity_check;");
+        ASSERT_TRUE(check.step());
+        ASSERT_EQ(check.get_text(0), "ok");
+        made = pieces(save, kProduct) - products;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(given[i] - pieces(save, kMaterials[i]), made)
+                << "material " << kMaterials[i] << " is used up exactly when a product is added";
+        ASSERT_LE(reportedMakes(analytics), made) << "a make reported as done is missing";
+        if (made > 0) {
+            ASSERT_EQ(count(save, "SELECT count FROM user_compound WHERE item_id = 31;"), made)
+                << "the make count follows the products";
+        }
+    }
+    RecordProperty("kills", kills);
+    RecordProperty("makes", made);
+    std::printf("%d kills (%d right after a commit), %d makes\n", kills, afterCommit, made);
+    EXPECT_GT(kills, 5);
+    EXPECT_GT(made, 0) << "the runs made compounds";
+}
