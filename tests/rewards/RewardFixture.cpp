@@ -144,6 +144,8 @@ void RewardTest::frame(int frames) {
     }
 }
 
+std::string RewardTest::testAssetsFolder() { return folders().assets.string() + "/"; }
+
 void RewardTest::runSql(const std::string& sql) { player().dbExecQuery(sql); }
 
 int RewardTest::rowCount(const std::string& sql) {

@@ -44,6 +44,8 @@ protected:
     /// Runs frames, delivering the bus queue at the start of each as a game screen does.
     static void frame(int frames = 1);
     static void runSql(const std::string& sql);
+    /// The folder holding this process's test databases, searched before the built assets.
+    static std::string testAssetsFolder();
     static int rowCount(const std::string& sql);
     /// Every row of every player table as text, to compare the whole player state.
     static std::string snapshot();
