@@ -91,6 +91,14 @@ void SpriteChara::makeAnimFrame() {
     if (columns >= 6) build(4, {4, 3, 4, 5});
 }
 
+std::vector<platform::Rect> SpriteChara::getAnimationCells(int id) const {
+    std::vector<platform::Rect> cells;
+    auto it = frames_.find(id);
+    if (it != frames_.end())
+        for (const auto& frame : it->second) cells.push_back(frame->getRect());
+    return cells;
+}
+
 platform::Action* SpriteChara::makeAnimate(int id, float delay) const {
     auto it = frames_.find(id);
     if (it == frames_.end()) return nullptr;

@@ -60,6 +60,8 @@ public:
     void changeAnimation(int id, int frame);
     int getCurrentAnimation() const { return currentAnim_; }
     bool hasAnimation(int id) const { return frames_.count(id) != 0; }
+    /// The cells of animation `id`, in playing order (empty when there is no such animation).
+    std::vector<platform::Rect> getAnimationCells(int id) const;
 
     /// The wandering rectangle, from the current position: `minX` cells to the left, `maxX` to the
     /// right, `minY` below and `maxY` above. Wandering is on when any of them is non-zero.
