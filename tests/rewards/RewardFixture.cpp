@@ -1,21 +1,12 @@
 #include "RewardFixture.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "Event/Event.h"
-#include "Event/EventManager.h"
 #include "Manager/DataManager.h"
 #include "Mapping/Database.h"
 #include "Mapping/SQLiteSelect.h"
-#include "Mapping/Transaction.h"
 #include "Model/_User.h"
 #include "Model/_UserTutorial.h"
-#include "TestPaths.h"
 #include "platform/base/Clock.h"
 #include "platform/files/FileUtils.h"
-#include "platform/testing/TestHarness.h"
 
 namespace rewardtest {
 
@@ -66,36 +57,8 @@ const std::vector<std::string> kPlayerTables = {
     "user",           "user_item",        "user_item_collection", "user_companion", "User_City_Shop_Item",
     "user_city_object", "user_map_object", "user_area",            "user_pay_history", "user_tutorial"};
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void buildDatabase(const std::filesystem::path& path, const std::string& schemaFile, const std::string& rows) {
-    const std::string schema = readFile(testsupport::sourceDir() / "content" / schemaFile);
-    if (schema.empty()) throw std::runtime_error("missing schema " + schemaFile);
-    std::filesystem::create_directories(path.parent_path());
-    marrowdin::Database db(path.string());
-    db.dbExecQuery(schema);
-    if (!rows.empty()) db.dbExecQuery(rows);
-}
-
-/// The test databases stand in front of the built pictures and layouts.
-struct Folders {
-    testsupport::TempDir root{"alchemy-rewards"};
-    std::filesystem::path assets = root.path() / "assets";
-    std::filesystem::path writable = root.path() / "writable";
-    Folders() {
-        std::filesystem::create_directories(writable);
-        buildDatabase(assets / "data" / "gameMaster.sqlite3", "master/schema.sql", kMasterRows);
-        buildDatabase(assets / "data" / "game.sqlite3", "player/schema.sql", std::string());
-    }
-};
-
-const Folders& folders() {
-    static auto* shared = new Folders();
+const testsupport::TestDatabases& databases() {
+    static auto* shared = new testsupport::TestDatabases("alchemy-rewards", kMasterRows);
     return *shared;
 }
 
@@ -103,48 +66,18 @@ marrowdin::Database& player() { return manager::DataManager::sharedManager()->ge
 
 }  // namespace
 
-platform::RefPtr<Recorder> Recorder::listen(const std::vector<std::string>& keys) {
-    platform::RefPtr<Recorder> recorder(new Recorder());
-    recorder->release();
-    for (const std::string& key : keys) event::EventManager::sharedManager()->addListener(key.c_str(), recorder.get());
-    return recorder;
-}
-
-void Recorder::onEvent(event::Event* event) { heard.push_back({event->getKey(), event->getObject()}); }
-
-int Recorder::count(const std::string& key) const {
-    int n = 0;
-    for (const Heard& h : heard) n += h.key == key ? 1 : 0;
-    return n;
-}
-
 void RewardTest::SetUp() {
-    stage_.start(folders().writable, [] {
-        platform::FileUtils::shared().setSearchPaths(
-            {folders().assets.string() + "/", (testsupport::assetsDir() / "resources-small").string() + "/"});
+    stage_.start(databases().writable(), [] {
+        platform::FileUtils::shared().setSearchPaths(databases().searchPaths());
         platform::Clock::setUnixTime(kNow);
-        marrowdin::Database& db = player();
-        {
-            marrowdin::Transaction clearing(db);
-            for (const std::string& table : kPlayerTables) db.dbExecQuery("DELETE FROM " + table + ";");
-            clearing.commit();
-        }
-        // An empty rollback makes every remembered record read its row again.
-        marrowdin::Transaction(db).rollback();
+        testsupport::emptyPlayerTables(player(), kPlayerTables);
         model::_User::checkAndCreate();
     });
 }
 
 void RewardTest::TearDown() { EXPECT_EQ(stage_.finish(), 0) << "platform objects leaked by this test"; }
 
-void RewardTest::frame(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        event::EventManager::sharedManager()->execute(0);
-        platform::TestHarness::step();
-    }
-}
-
-std::string RewardTest::testAssetsFolder() { return folders().assets.string() + "/"; }
+std::string RewardTest::testAssetsFolder() { return databases().assets().string() + "/"; }
 
 void RewardTest::runSql(const std::string& sql) { player().dbExecQuery(sql); }
 
@@ -153,19 +86,7 @@ int RewardTest::rowCount(const std::string& sql) {
     return select.step() ? select.get_int(0) : -1;
 }
 
-std::string RewardTest::snapshot() {
-    std::string text;
-    for (const std::string& table : kPlayerTables) {
-        marrowdin::SQLiteSelect select(player().handle(), "SELECT * FROM " + table + " ORDER BY id;");
-        text += "[" + table + "]\n";
-        while (select.step()) {
-            for (int column = 0; column < select.column_count(); ++column)
-                text += select.get_name(column) + "=" + select.get_text(column) + " ";
-            text += "\n";
-        }
-    }
-    return text;
-}
+std::string RewardTest::snapshot() { return testsupport::snapshotTables(player(), kPlayerTables); }
 
 void RewardTest::clearPayHistoryTutorial() {
     model::_UserTutorial::clear(14);

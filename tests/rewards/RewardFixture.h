@@ -5,28 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "Event/IEventListener.h"
 #include "HeadlessStage.h"
-#include "platform/base/Ref.h"
-#include "platform/base/RefPtr.h"
+#include "TestDatabases.h"
 
 namespace rewardtest {
 
 inline constexpr int kNow = 1700000000;
 
-/// \brief Writes down the bus events of the keys it listens to.
-class Recorder : public platform::Ref, public event::IEventListener {
-public:
-    struct Heard {
-        std::string key;
-        platform::Ref* object;
-    };
-    static platform::RefPtr<Recorder> listen(const std::vector<std::string>& keys);
-    platform::Ref* ccObject() override { return this; }
-    void onEvent(event::Event* event) override;
-    int count(const std::string& key) const;
-    std::vector<Heard> heard;
-};
+using Recorder = testsupport::BusRecorder;
 
 /// \brief A new player on a fixed clock over a small fixed set of master rows (encrypted test
 /// databases of this process), with a running 320 x 480 headless scene.
@@ -41,8 +27,7 @@ protected:
     void TearDown() override;
 
     platform::Scene* scene() const { return stage_.scene(); }
-    /// Runs frames, delivering the bus queue at the start of each as a game screen does.
-    static void frame(int frames = 1);
+    static void frame(int frames = 1) { testsupport::runFrames(frames); }
     static void runSql(const std::string& sql);
     /// The folder holding this process's test databases, searched before the built assets.
     static std::string testAssetsFolder();

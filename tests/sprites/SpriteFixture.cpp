@@ -2,18 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
-#include "Event/Event.h"
-#include "Event/EventManager.h"
 #include "Manager/DataManager.h"
-#include "Mapping/Database.h"
-#include "TestPaths.h"
 #include "platform/files/FileUtils.h"
 #include "platform/render/PngImage.h"
-#include "platform/testing/TestHarness.h"
 
 namespace spritetest {
 
@@ -38,37 +31,16 @@ void set(const Generator::State& state) {
     seed48(seed);
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void buildDatabase(const std::filesystem::path& path, const std::string& schemaFile, const std::string& rows) {
-    const std::string schema = readFile(testsupport::sourceDir() / "content" / schemaFile);
-    if (schema.empty()) throw std::runtime_error("missing schema " + schemaFile);
-    std::filesystem::create_directories(path.parent_path());
-    marrowdin::Database db(path.string());
-    db.dbExecQuery(schema);
-    if (!rows.empty()) db.dbExecQuery(rows);
-}
-
-struct Folders {
-    testsupport::TempDir root{"alchemy-sprites"};
-    std::filesystem::path assets = root.path() / "assets";
-    std::filesystem::path writable = root.path() / "writable";
-    Folders() {
-        std::filesystem::create_directories(writable);
-        buildDatabase(assets / "data" / "gameMaster.sqlite3", "master/schema.sql",
-                      "INSERT INTO Chara (id, name, city_id, sprite_name, full_name) VALUES "
-                      "(1, 'Rina', 1, 'rina', 'Rina'), (2, 'Narrow', 1, 'narrow', 'Narrow'), "
-                      "(3, 'Ghost', 1, 'ghost', 'Ghost');");
-        buildDatabase(assets / "data" / "game.sqlite3", "player/schema.sql", std::string());
-        // Three cells across, four rows: the older, narrow kind of walk sheet.
-        std::filesystem::create_directories(assets / "alchemy" / "chara");
+/// Besides the database, a three-cell sheet: the older, narrow kind of walk sheet.
+struct Folders : testsupport::TestDatabases {
+    Folders()
+        : TestDatabases("alchemy-sprites",
+                        "INSERT INTO Chara (id, name, city_id, sprite_name, full_name) VALUES "
+                        "(1, 'Rina', 1, 'rina', 'Rina'), (2, 'Narrow', 1, 'narrow', 'Narrow'), "
+                        "(3, 'Ghost', 1, 'ghost', 'Ghost');") {
+        std::filesystem::create_directories(assets() / "alchemy" / "chara");
         platform::PngImage narrow(96, 128, platform::Color4B(200, 120, 60, 255));
-        if (!narrow.save((assets / "alchemy" / "chara" / "narrow.png").string()))
+        if (!narrow.save((assets() / "alchemy" / "chara" / "narrow.png").string()))
             throw std::runtime_error("cannot write the narrow sheet");
     }
 };
@@ -79,21 +51,6 @@ const Folders& folders() {
 }
 
 }  // namespace
-
-platform::RefPtr<Recorder> Recorder::listen(const std::vector<std::string>& keys) {
-    platform::RefPtr<Recorder> recorder(new Recorder());
-    recorder->release();
-    for (const std::string& key : keys) event::EventManager::sharedManager()->addListener(key.c_str(), recorder.get());
-    return recorder;
-}
-
-void Recorder::onEvent(event::Event* event) { heard.push_back({event->getKey(), event->getObject()}); }
-
-std::vector<std::string> Recorder::keys() const {
-    std::vector<std::string> all;
-    for (const Heard& h : heard) all.push_back(h.key);
-    return all;
-}
 
 void Generator::reset() { set({0, 0, 0}); }
 
@@ -124,9 +81,8 @@ long Generator::drawsSince(const State& from, long limit) {
 }
 
 void SpriteTest::SetUp() {
-    stage_.start(folders().writable, [] {
-        platform::FileUtils::shared().setSearchPaths(
-            {folders().assets.string() + "/", (testsupport::assetsDir() / "resources-small").string() + "/"});
+    stage_.start(folders().writable(), [] {
+        platform::FileUtils::shared().setSearchPaths(folders().searchPaths());
         manager::DataManager::sharedManager()->getMasterDataConnection();
     });
     Generator::reset();
@@ -134,11 +90,5 @@ void SpriteTest::SetUp() {
 
 void SpriteTest::TearDown() { EXPECT_EQ(stage_.finish(), 0) << "platform objects leaked by this test"; }
 
-void SpriteTest::frame(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        event::EventManager::sharedManager()->execute(0);
-        platform::TestHarness::step();
-    }
-}
 
 }  // namespace spritetest

@@ -7,26 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Event/IEventListener.h"
 #include "HeadlessStage.h"
-#include "platform/base/Ref.h"
-#include "platform/base/RefPtr.h"
+#include "TestDatabases.h"
 
 namespace spritetest {
 
-/// \brief Writes down the bus events of the keys it listens to.
-class Recorder : public platform::Ref, public event::IEventListener {
-public:
-    struct Heard {
-        std::string key;
-        platform::Ref* object;
-    };
-    static platform::RefPtr<Recorder> listen(const std::vector<std::string>& keys);
-    platform::Ref* ccObject() override { return this; }
-    void onEvent(event::Event* event) override;
-    std::vector<std::string> keys() const;
-    std::vector<Heard> heard;
-};
+using Recorder = testsupport::BusRecorder;
 
 /// \brief The state of the C library's 48-bit generator, read and set without drawing.
 struct Generator {
@@ -48,8 +34,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     platform::Scene* scene() const { return stage_.scene(); }
-    /// Runs frames of 1/60 s, delivering the bus queue first as a game screen does.
-    static void frame(int frames = 1);
+    static void frame(int frames = 1) { testsupport::runFrames(frames); }
 
 private:
     testsupport::HeadlessStage stage_;
