@@ -1,5 +1,7 @@
 #include "PicturePainter.h"
 
+#include "CharaSheetPainter.h"
+
 #include <algorithm>
 #include <sstream>
 #include <vector>
@@ -52,7 +54,7 @@ std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
     switch (p.kind) {
         case PictureKind::ItemIcon: itemIcon(c, p); break;
         case PictureKind::FaceSheet: faceSheet(c, p); break;
-        case PictureKind::CharaSheet: charaSheet(c, p); break;
+        case PictureKind::CharaSheet: paintCharaSheet(c, s_, p.seed); break;
         case PictureKind::Enemy: enemy(c, p); break;
         case PictureKind::MapIcon: mapIcon(c, p, false); break;
         case PictureKind::MapIconHighlight: mapIcon(c, p, true); break;
@@ -61,7 +63,7 @@ std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
         case PictureKind::Splash: splash(c, p); break;
         case PictureKind::Banner: banner(c, p); break;
         case PictureKind::Badge: badge(c, p); break;
-        case PictureKind::Emotion: emotion(c, p); break;
+        case PictureKind::Emotion: paintEmotion(c, s_, p.seed / 3, p.seed % 3); break;
         case PictureKind::Button: button(c, p); break;
         case PictureKind::Frame: frame(c, p); break;
         case PictureKind::Dice: dice(c, p); break;
@@ -127,44 +129,6 @@ void PicturePainter::faceSheet(Canvas& c, const Picture& p) const {
         }
     }
     c.text(p.label, px(PicturePlan::kFaceCellPt) / 2, c.height() - px(5), px(7), px(46), kInk);
-}
-
-void PicturePainter::figure(Canvas& c, int x, int y, int cell, int row, int column, Colour body) const {
-    int cx = x + cell / 2;
-    bool battle = column >= 3;
-    if (battle && row == 3) {
-        // The last battle row is the fallen pose, drawn lying down so it reads at a glance.
-        c.fillRoundRect(x + px(4), y + px(20), px(18), px(8), px(3), body);
-        c.fillCircle(x + px(25), y + px(24), px(5), kSkin);
-        c.text("x", x + px(25), y + px(23), px(7), px(8), kInk);
-        return;
-    }
-    int step = (column % 3 == 0) ? -1 : (column % 3 == 2 ? 1 : 0);
-    c.fillRect(cx - px(5) + px(step), y + px(24), px(3), px(6), kInk);
-    c.fillRect(cx + px(2) - px(step), y + px(24), px(3), px(6), kInk);
-    c.fillRoundRect(cx - px(7), y + px(13), px(14), px(12), px(3), body);
-    c.fillCircle(cx, y + px(9), px(7), kSkin);
-    if (row == 3) {
-        c.fillCircle(cx, y + px(8), px(7), body.darker(0.4f));
-    } else {
-        int look = row == 1 ? -3 : (row == 2 ? 3 : 0);
-        c.fillRect(cx - px(3) + px(look), y + px(8), px(2), px(2), kInk);
-        c.fillRect(cx + px(1) + px(look), y + px(8), px(2), px(2), kInk);
-        c.fillRect(cx - px(7), y + px(2), px(14), px(3), body.darker(0.4f));
-    }
-    if (battle) {
-        c.fillRect(cx + px(7), y + px(8 + (column - 3) * 2), px(2), px(14), Colour{150, 150, 160, 255});
-    }
-}
-
-void PicturePainter::charaSheet(Canvas& c, const Picture& p) const {
-    Colour body = colourFor(p.seed, 0.6f, 0.8f);
-    int cell = px(PicturePlan::kCharaCellPt);
-    for (int r = 0; r < PicturePlan::kCharaRows; ++r) {
-        for (int col = 0; col < PicturePlan::kCharaColumns; ++col) {
-            figure(c, col * cell, r * cell, cell, r, col, body);
-        }
-    }
 }
 
 void PicturePainter::enemy(Canvas& c, const Picture& p) const {
@@ -245,15 +209,6 @@ void PicturePainter::badge(Canvas& c, const Picture& p) const {
         c.fillRoundRect(0, 0, w, h, h / 2, fill);
     }
     c.text(p.label, w / 2, h / 2, h * 55 / 100, w - px(2), kWhite);
-}
-
-void PicturePainter::emotion(Canvas& c, const Picture& p) const {
-    static const char* marks[] = {"!", "?", "#", "..."};
-    int emotionId = p.seed / 3, frame = p.seed % 3;
-    int lift = frame == 1 ? px(2) : 0;
-    c.fillRoundRect(px(1), px(1) - lift + px(2), px(22), px(16), px(6), kWhite);
-    c.fillTriangle(px(8), px(17) - lift + px(2), px(14), px(17) - lift + px(2), px(9), px(23), kWhite);
-    c.text(marks[emotionId % 4], px(12), px(10) - lift + px(2), px(11), px(20), colourFor(emotionId, 0.8f, 0.7f));
 }
 
 void PicturePainter::button(Canvas& c, const Picture& p) const {
