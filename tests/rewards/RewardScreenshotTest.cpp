@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,11 +43,25 @@ bool inside(const platform::Rect& outer, const platform::Rect& inner) {
            inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
 }
 
+/// The window's own texts; button titles are the shared button pictures' concern and are left out.
 void collectVisibleLabels(platform::Node* node, std::vector<platform::Label*>& labels) {
-    if (!node->isVisible()) return;
+    if (!node->isVisible() || platform::dyncast<platform::ControlButton>(node)) return;
     if (auto* label = platform::dyncast<platform::Label>(node))
         if (!label->getString().empty()) labels.push_back(label);
     for (const auto& child : node->getChildren()) collectVisibleLabels(child.get(), labels);
+}
+
+double luminance(const platform::Color3B& c) {
+    auto channel = [](std::uint8_t v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast(const platform::Color3B& a, const platform::Color3B& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 class RewardScreenshots : public RewardTest, public ::testing::WithParamInterface<int> {
@@ -114,8 +130,22 @@ TEST_P(RewardScreenshots, EveryKindIsReadableAndClosesByItsButton) {
         std::vector<platform::Label*> labels;
         collectVisibleLabels(root, labels);
         EXPECT_GE(labels.size(), 2u);
-        for (platform::Label* label : labels)
-            EXPECT_TRUE(inside(window, worldBox(label))) << "\"" << label->getString() << "\" leaves the window";
+        // Texts against what is drawn around them: the corners of a label's box show its background.
+        const float scale = 640.0f / visible.width;
+        for (platform::Label* label : labels) {
+            const platform::Rect box = worldBox(label);
+            EXPECT_TRUE(inside(window, box)) << "\"" << label->getString() << "\" leaves the window";
+            double lowest = 21;
+            for (const platform::Point& corner : {box.origin, platform::Point(box.getMaxX(), box.getMaxY()),
+                                                  platform::Point(box.getMinX(), box.getMaxY()),
+                                                  platform::Point(box.getMaxX(), box.getMinY())}) {
+                const int x = std::clamp(static_cast<int>((corner.x - origin.x) * scale), 0, 639);
+                const int y = std::clamp(static_cast<int>(height - (corner.y - origin.y) * scale), 0, height - 1);
+                const platform::Color4B p = renderer->pixelAt(x, y);
+                lowest = std::min(lowest, contrast(label->getDisplayedColor(), platform::Color3B(p.r, p.g, p.b)));
+            }
+            EXPECT_GE(lowest, 4.5) << "\"" << label->getString() << "\" is hard to read";
+        }
         platform::ControlButton* button = dialog->getButton();
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->isVisible() && button->isEnabled());
