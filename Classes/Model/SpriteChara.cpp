@@ -118,6 +118,9 @@ void SpriteChara::startAnimation(int id) {
     if (animAction_) sprite_->stopAction(animAction_.get());
     animAction_ = sprite_->runAction(platform::RepeatForever::create(animate));
     currentAnim_ = id;
+    // A looping animation started over a one-shot replaces it, and the wandering goes on.
+    heldByOneShot_ = false;
+    resumeAnim_ = -1;
 }
 
 void SpriteChara::startAnimation(int id, bool once, float delay, int times) {

@@ -145,6 +145,13 @@ TEST_F(Characters, AOneShotHoldsTheWandering) {
     EXPECT_EQ(Generator::drawsSince(start), 0) << "no step is tried during the one-shot";
     frame(60);
     EXPECT_GT(Generator::drawsSince(start), 0) << "wandering goes on afterwards";
+
+    // A looping animation that replaces a one-shot lets the character walk on as well.
+    chara->startAnimation(4, true, 0.5f, 2);
+    chara->startAnimation(0);
+    const Generator::State replaced = Generator::state();
+    frame(60);
+    EXPECT_GT(Generator::drawsSince(replaced), 0);
 }
 
 TEST_F(Characters, WithoutARangeACharacterNeverMovesNorDraws) {
