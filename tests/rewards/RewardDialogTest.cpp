@@ -61,11 +61,17 @@ TEST_F(RewardDialogs, EachKindFillsItsWindow) {
         EXPECT_EQ(dialog->getId(), c.id);
         ASSERT_NE(dialog->getButton(), nullptr);
         EXPECT_EQ(text(dialog->getNameLabel()), c.name);
-        if (!c.num.empty()) EXPECT_EQ(text(dialog->getNumLabel()), c.num);
-        if (!c.anyText.empty()) EXPECT_EQ(text(dialog->getAnyTextLabel()), c.anyText);
+        if (!c.num.empty()) {
+            EXPECT_EQ(text(dialog->getNumLabel()), c.num);
+        }
+        if (!c.anyText.empty()) {
+            EXPECT_EQ(text(dialog->getAnyTextLabel()), c.anyText);
+        }
         ASSERT_NE(dialog->getQualityLabel(), nullptr);
         EXPECT_EQ(dialog->getQualityLabel()->isVisible(), c.quality);
-        if (c.quality) EXPECT_EQ(text(dialog->getQualityLabel()), c.qualityText);
+        if (c.quality) {
+            EXPECT_EQ(text(dialog->getQualityLabel()), c.qualityText);
+        }
     }
     EXPECT_EQ(event::EventManager::sharedManager()->pendingCount(), 0u) << "a shown reward moved on by itself";
 }

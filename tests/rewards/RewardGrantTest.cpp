@@ -48,7 +48,9 @@ TEST_F(RewardGrant, EveryKindWritesItsPlayerRowsAndUnlocksOnlyOnce) {
         grant(c.reward);
         EXPECT_EQ(rowCount(c.countSql), c.afterSecond);
         EXPECT_EQ(c.reward.canReceive(), c.receivableAfter);
-        if (!c.reward.isItem()) EXPECT_EQ(snapshot(), once) << "a second unlock changed the player's data";
+        if (!c.reward.isItem()) {
+            EXPECT_EQ(snapshot(), once) << "a second unlock changed the player's data";
+        }
     }
 }
 
