@@ -38,6 +38,8 @@ constexpr double kContrastPercentile = 0.1;
 constexpr float kTolerance = 1.0f;
 // Anything drawn over a control at this opacity or more hides it; a dimmer (100) does not.
 constexpr int kCoveringOpacity = 128;
+// A colour layer over the whole screen at this opacity or more puts what it covers behind it.
+constexpr int kDimmerOpacity = 64;
 // Colour distance (sum over the channels) at which a pixel counts as drawn by the text.
 constexpr int kInkThreshold = 24;
 constexpr int kAuditTouchId = 7013;
@@ -307,14 +309,14 @@ struct UiAudit::Impl {
         return dynamic_cast<const platform::LayerColor*>(node) != nullptr;
     }
 
-    void renderFrames(platform::Scene* scene) {
+    void renderFrames(platform::Scene* scene, const std::string& shotName) {
         platform::SceneRenderer& renderer = *audit.renderer_;
         renderer.draw(scene);
         withText.read(renderer);
         if (!audit.screenshots_.empty()) {
             std::filesystem::create_directories(audit.screenshots_);
             std::string file =
-                screen + " " + std::to_string(audit.width_) + "x" + std::to_string(audit.height_) + ".png";
+                shotName + " " + std::to_string(audit.width_) + "x" + std::to_string(audit.height_) + ".png";
             std::replace(file.begin(), file.end(), '/', '-');
             renderer.saveScreenshot((audit.screenshots_ / file).string());
         }
@@ -523,12 +525,20 @@ struct UiAudit::Impl {
                      " does not reach it; asked first: " + askedBefore(button, centre));
     }
 
-    void run(platform::Scene* scene) {
+    void run(platform::Scene* scene, const std::string& shotName) {
         computeMapping();
         front = findFront(scene);
         int counter = 0;
         collect(scene, AffineTransform::identity(), false, Rect(), front == nullptr, false, counter);
-        renderFrames(scene);
+        // What a full-screen dimmer or backdrop is drawn over is behind the window that drew it.
+        int behind = -1;
+        for (const Drawn& d : drawn)
+            if (dynamic_cast<platform::LayerColor*>(d.node) &&
+                d.node->getDisplayedOpacity() >= kDimmerOpacity && inside(visible, worldRect(d), 0))
+                behind = std::max(behind, d.order);
+        for (Drawn& d : drawn)
+            if (d.order <= behind) d.front = false;
+        renderFrames(scene, shotName);
         for (const Drawn& d : drawn)
             if (d.front && !d.ignored) checkLabel(d);
         for (const LabelInk& li : inks) checkPanel(li);
@@ -581,7 +591,7 @@ std::vector<UiAudit::Failure> UiAudit::run(const std::string& screen) {
             Failure{impl.screen, "scene", nodeName(scene), "a transition is still running"});
         return impl.failures;
     }
-    impl.run(scene);
+    impl.run(scene, screen);
     return impl.failures;
 }
 

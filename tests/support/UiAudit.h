@@ -27,7 +27,8 @@ namespace testsupport {
 ///   use it sparingly and say why at the call.
 ///
 /// What `run` checks, over the running scene (when a modal layer or dialog is open, only what is
-/// in the front one; what lies behind it is out of reach by design):
+/// in the front one, and only what is drawn after the last full-screen dimmer or backdrop; what
+/// lies behind those is out of reach or out of focus by design):
 ///   - tap: every visible, enabled button receives a touch at its centre through the director's
 ///     touch dispatcher (the touch is cancelled at once, so no handler runs); its centre must lie
 ///     on the screen and nothing opaque may be drawn over it;

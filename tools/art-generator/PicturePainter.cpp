@@ -257,19 +257,22 @@ void PicturePainter::emotion(Canvas& c, const Picture& p) const {
 }
 
 void PicturePainter::button(Canvas& c, const Picture& p) const {
+    // Fills dark or light enough that the layouts' title colours (white on the coloured ones, dark
+    // brown or grey on the light ones) keep a contrast of at least 4.5 : 1.
     Colour fill;
     switch (p.seed) {
-        case 101: fill = Colour{120, 180, 250, 255}; break;
-        case 102: fill = Colour{170, 170, 170, 255}; break;
-        case 103: fill = Colour{220, 90, 80, 255}; break;
+        case 101: fill = Colour{70, 120, 200, 255}; break;
+        case 102: fill = Colour{196, 196, 196, 255}; break;
+        case 103: fill = Colour{176, 52, 44, 255}; break;
         case 104: fill = Colour{250, 200, 90, 255}; break;
-        case 105: fill = Colour{200, 170, 120, 255}; break;
-        default: fill = Colour{70, 130, 220, 255}; break;
+        case 105: fill = Colour{122, 86, 52, 255}; break;
+        default: fill = Colour{40, 92, 172, 255}; break;
     }
     int r = std::min(px(8), c.height() / 2);
     c.fillRoundRect(0, 0, c.width(), c.height(), r, fill.darker(0.35f));
     c.fillRoundRect(px(1), px(1), c.width() - px(2), c.height() - px(3), r, fill);
-    c.fillRoundRect(px(3), px(2), c.width() - px(6), c.height() / 3, r / 2, fill.lighter(0.3f));
+    // A thin sheen along the top edge only, where no title sits.
+    c.fillRoundRect(px(3), px(2), c.width() - px(6), c.height() / 5, r / 2, fill.lighter(0.15f));
 }
 
 void PicturePainter::frame(Canvas& c, const Picture& p) const {
@@ -278,6 +281,7 @@ void PicturePainter::frame(Canvas& c, const Picture& p) const {
         case 111: fill = Colour{20, 20, 40, 200}; border = Colour{230, 230, 255, 255}; break;
         case 112: fill = Colour{120, 70, 40, 255}; border = Colour{240, 220, 180, 255}; break;
         case 114: fill = Colour{0, 0, 0, 90}; border = Colour{0, 0, 0, 0}; break;
+        case 119: fill = Colour{120, 120, 120, 255}; border = Colour{0, 0, 0, 0}; break;
         default: fill = Colour{252, 244, 226, 255}; border = Colour{140, 100, 60, 255}; break;
     }
     int r = std::min(px(6), std::min(c.width(), c.height()) / 3);

@@ -187,6 +187,8 @@ PicturePlan PicturePlan::fromData(const std::vector<std::filesystem::path>& fold
     plan.add(a + "ui/icon_new.png", PictureKind::Badge, 24, 12, "NEW", 116);
     plan.add(a + "ui/icon_select.png", PictureKind::Badge, 16, 16, "v", 117);
     plan.add(a + "ui/icon_arrow.png", PictureKind::Badge, 12, 12, ">", 118);
+    // A mid grey the header tints into its bars; white text stays readable on every tint.
+    plan.add(a + "ui/bar.png", PictureKind::Frame, 64, 10, "", 119);
     for (int d = 1; d <= 6; ++d) {
         plan.add(a + format("ui/dice_%d.png", d), PictureKind::Dice, 40, 40, std::to_string(d), d);
     }
