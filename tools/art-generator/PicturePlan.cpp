@@ -1,5 +1,6 @@
 #include "PicturePlan.h"
 
+#include "TableRows.h"
 #include "TsvTable.h"
 
 #include <algorithm>
@@ -44,27 +45,11 @@ std::string format(const char* fmt, int n) {
 
 PicturePlan::Rows PicturePlan::rowsOf(const std::vector<std::filesystem::path>& folders, const std::string& table) {
     Rows rows;
-    for (const auto& folder : folders) {
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            std::string name = entry.path().filename().string();
-            if (entry.path().extension() == ".tsv" && name.substr(0, name.find('.')) == table) {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            content::TsvTable tsv = content::TsvTable::load(file);
-            for (const auto& r : tsv.rows()) {
-                std::map<std::string, std::string> row;
-                row["#file"] = file.string();
-                row["#line"] = std::to_string(r.line);
-                for (std::size_t i = 0; i < tsv.columns().size(); ++i) {
-                    row[tsv.columns()[i]] = r.fields[i];
-                }
-                rows.push_back(std::move(row));
-            }
-        }
+    for (content::TableRow& r : content::loadTableRows(folders, table)) {
+        std::map<std::string, std::string> row = std::move(r.fields);
+        row["#file"] = r.file;
+        row["#line"] = std::to_string(r.line);
+        rows.push_back(std::move(row));
     }
     return rows;
 }
