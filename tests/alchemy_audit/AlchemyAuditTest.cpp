@@ -232,6 +232,8 @@ TEST_P(AlchemyAudit, EveryStateOfTheAlchemySlicePassesTheAudit) {
     step(30);
     EXPECT_UI_AUDIT(*audit_, "alchemy effect");
     tap(findButtonTitled(window->getEffect(), "Skip"));
+    step(2);
+    EXPECT_UI_AUDIT(*audit_, "alchemy effect, result shown");
     TestHarness::stepSeconds(2.5);
     ASSERT_EQ(screen_->getAlchemyWindow(), nullptr);
     EXPECT_UI_AUDIT(*audit_, "compound list after an alchemy");

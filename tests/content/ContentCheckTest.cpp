@@ -18,11 +18,14 @@ constexpr const char* kTool = "tools/content-check/content-check";
 // A small world: one shop, one recipe held from the start, two compounds.
 std::map<std::string, std::string> soundWorld() {
     const std::string now = "CAST(strftime('%s','now') AS INTEGER)";
-    const std::string piece = "INSERT INTO user_item (user_id, item_id, quality, created_at, updated_at) VALUES (1, ";
+    const std::string piece =
+        "INSERT INTO user_item (user_id, item_id, quality, created_at, updated_at) VALUES (1, ";
     return {
         {"Item.tsv",
-         "id\tname\ttype\tcategory\n1\tLeaf\titem\tmaterial\n2\tWater\titem\tmaterial\n3\tSalve\titem\tgoods\n"
-         "4\tOre\titem\tmaterial\n5\tIngot\titem\tgoods\n100\tRecipe\trecipe\tother\n120\tSpirit\tcompound_item\tother\n"},
+         "id\tname\ttype\tcategory\n1\tLeaf\titem\tmaterial\n2\tWater\titem\tmaterial\n3\tSalve\titem\tgoods"
+         "\n"
+         "4\tOre\titem\tmaterial\n5\tIngot\titem\tgoods\n100\tRecipe\trecipe\tother\n120\tSpirit\tcompound_"
+         "item\tother\n"},
         {"Compound.tsv",
          "id\tm_id1\tm_val1\tm_id2\tm_val2\tr_id\tr_val\tlevel\texp\ttype\n1\t1\t1\t2\t1\t3\t1\t1\t10\ta\n"
          "2\t4\t2\t0\t0\t5\t1\t1\t10\ta\n"},
@@ -30,9 +33,10 @@ std::map<std::string, std::string> soundWorld() {
         {"City_Shop_Item.tsv",
          "id\tcity_shop_id\titem_id\tprice\tfirst_num\tnext_num\tnum_random\tquality\tlock\n"
          "1\t1\t4\t10\t5\t0\t0\t0\t0\n2\t1\t120\t50\t1\t0\t0\t0\t0\n"},
-        {"update_sql.tsv", "id\tversion\tsql\n1\t2\t" + piece + "100, 1, " + now + ", " + now + "); " + piece + "1, 30, " +
-                               now + ", " + now + "); " + piece + "2, 30, " + now + ", " + now + "); " + piece + "4, 30, " +
-                               now + ", " + now + "); " + piece + "4, 30, " + now + ", " + now + ");\n"},
+        {"update_sql.tsv", "id\tversion\tsql\n1\t2\t" + piece + "100, 1, " + now + ", " + now + "); " +
+                               piece + "1, 30, " + now + ", " + now + "); " + piece + "2, 30, " + now + ", " +
+                               now + "); " + piece + "4, 30, " + now + ", " + now + "); " + piece +
+                               "4, 30, " + now + ", " + now + ");\n"},
     };
 }
 
@@ -42,9 +46,10 @@ protected:
         const fs::path data = dir_.path() / ("data" + std::to_string(++runs_));
         fs::create_directories(data);
         for (const auto& [name, text] : files) std::ofstream(data / name) << text;
-        return contenttest::ToolRun::run(
-            kTool, {"--data", data.string(), "--player-schema", (testsupport::sourceDir() / "content/player/schema.sql").string()},
-            dir_.path() / "errors.txt");
+        return contenttest::ToolRun::run(kTool,
+                                         {"--data", data.string(), "--player-schema",
+                                          (testsupport::sourceDir() / "content/player/schema.sql").string()},
+                                         dir_.path() / "errors.txt");
     }
 
     testsupport::TempDir dir_{"content-check"};
@@ -66,11 +71,13 @@ TEST_F(ContentCheckTest, NamesTheRowOfEverythingAPlayerCannotGet) {
         std::map<std::string, std::string> changes;  // file -> text appended to the sound world's file
         std::vector<std::string> problems;           // parts of the expected messages; empty: it passes
     };
-    const std::string piece = "INSERT INTO user_item (user_id, item_id, quality, created_at, updated_at) VALUES ";
+    const std::string piece =
+        "INSERT INTO user_item (user_id, item_id, quality, created_at, updated_at) VALUES ";
     const std::vector<Case> cases = {
         {"the sound world", {}, {}},
         {"a material nothing supplies",
-         {{"Item.tsv", "6\tMoonstone\titem\tmaterial\n"}, {"Compound.tsv", "3\t6\t1\t0\t0\t3\t1\t1\t10\ta\n"}},
+         {{"Item.tsv", "6\tMoonstone\titem\tmaterial\n"},
+          {"Compound.tsv", "3\t6\t1\t0\t0\t3\t1\t1\t10\ta\n"}},
          {"Compound.tsv:4: compound 3 needs item 6 \"Moonstone\""}},
         {"a material only in a locked shop row",
          {{"Item.tsv", "6\tMoonstone\titem\tmaterial\n"},
@@ -81,12 +88,14 @@ TEST_F(ContentCheckTest, NamesTheRowOfEverythingAPlayerCannotGet) {
          {{"Item.tsv", "6\tMoonstone\titem\tmaterial\n"},
           {"Compound.tsv", "3\t6\t1\t0\t0\t3\t1\t1\t10\ta\n"},
           {"City_Shop_Item.tsv", "3\t1\t6\t10\t5\t0\t0\t0\t1\n"},
-          {"mission_reward.tsv", "id\tmission_id\ttype\tvalue1\tvalue2\tvalue3\n1\t1\tshop_item_ext\t3\t0\t0\n"}},
+          {"mission_reward.tsv",
+           "id\tmission_id\ttype\tvalue1\tvalue2\tvalue3\n1\t1\tshop_item_ext\t3\t0\t0\n"}},
          {}},
         {"a material found in an area",
          {{"Item.tsv", "6\tMoonstone\titem\tmaterial\n"},
           {"Compound.tsv", "3\t6\t1\t0\t0\t3\t1\t1\t10\ta\n"},
-          {"area_item_reward.tsv", "id\tarea_id\titem_id\ttype\tnum\tquality\tprobability\tis_first\n1\t1\t6\trare\t1\t30\t10\t0\n"}},
+          {"area_item_reward.tsv",
+           "id\tarea_id\titem_id\ttype\tnum\tquality\tprobability\tis_first\n1\t1\t6\trare\t1\t30\t10\t0\n"}},
          {}},
         {"a material made by a compound the player can reach",
          {{"Compound.tsv", "3\t5\t1\t0\t0\t3\t1\t1\t10\ta\n"}},
@@ -101,7 +110,8 @@ TEST_F(ContentCheckTest, NamesTheRowOfEverythingAPlayerCannotGet) {
          {"Item.tsv:9: the additive item 121 \"Essence\" has no source"}},
         {"a compound known from the start without enough starting pieces",
          {{"Compound.tsv", "3\t1\t2\t0\t0\t3\t1\t1\t10\ta\n"}, {"Recipe.tsv", "3\t3\t100\n"}},
-         {"compound 3 is known from the start but cannot be made once from the starting stock: item 1 \"Leaf\" 1 of 2"}},
+         {"compound 3 is known from the start but cannot be made once from the starting stock: item 1 "
+          "\"Leaf\" 1 of 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +123,8 @@ TEST_F(ContentCheckTest, NamesTheRowOfEverythingAPlayerCannotGet) {
             continue;
         }
         EXPECT_EQ(run.status, 1) << run.errors;
-        for (const std::string& problem : c.problems) EXPECT_NE(run.errors.find(problem), std::string::npos) << run.errors;
+        for (const std::string& problem : c.problems)
+            EXPECT_NE(run.errors.find(problem), std::string::npos) << run.errors;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "PicturePainter.h"
 
+#include "ItemShapes.h"
+
 #include <algorithm>
 #include <sstream>
 #include <vector>
@@ -38,12 +40,6 @@ std::string initials(const std::string& name) {
     return out.empty() ? name.substr(0, 1) : out;
 }
 
-int categorySeed(const std::string& category) {
-    static const std::vector<std::string> order = {"material", "food", "goods", "weapon", "other"};
-    auto it = std::find(order.begin(), order.end(), category);
-    return it == order.end() ? 5 : static_cast<int>(it - order.begin());
-}
-
 }  // namespace
 
 std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
@@ -71,16 +67,11 @@ std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
 
 void PicturePainter::itemIcon(Canvas& c, const Picture& p) const {
     std::vector<std::string> l = lines(p.label);
-    std::string name = l.size() > 0 ? l[0] : "";
-    std::string id = l.size() > 1 ? l[1] : "";
-    std::string category = l.size() > 2 ? l[2] : "";
-    // The frame colour tells the category, the fill the item, so tabs and items are told apart.
-    Colour frame = colourFor(categorySeed(category) * 3, 0.7f, 0.6f);
-    Colour fill = colourFor(p.seed, 0.45f, 0.95f);
-    c.fillRoundRect(px(1), px(1), px(30), px(30), px(6), frame);
-    c.fillRoundRect(px(3), px(3), px(26), px(26), px(5), fill);
-    c.text(initials(name), px(16), px(13), px(13), px(26), kInk);
-    c.text(id, px(16), px(25), px(7), px(24), kInk.lighter(0.2f));
+    auto part = [&l](std::size_t i) { return l.size() > i ? l[i] : std::string(); };
+    // The shape tells the kind of item, the colour the item itself; the background stays clear, so
+    // a never-made item's silhouette is that shape's outline.
+    const ItemShape shape = itemShapeFor(part(3), part(2), part(4));
+    drawItemShape(c, shape, colourFor(p.seed, 0.6f, 0.85f), s_);
 }
 
 void PicturePainter::face(Canvas& c, int x, int y, int cell, int expression, Colour hair) const {

@@ -87,7 +87,9 @@ PicturePlan PicturePlan::fromData(const std::vector<std::filesystem::path>& fold
     for (const auto& row : rowsOf(folders, "Item")) {
         int id = toInt(get(row, "id"));
         plan.add(format("alchemy/item/%d.png", id), PictureKind::ItemIcon, 32, 32,
-                 get(row, "name") + "\n" + std::to_string(id) + "\n" + get(row, "category"), id);
+                 get(row, "name") + "\n" + std::to_string(id) + "\n" + get(row, "category") + "\n" +
+                     get(row, "type") + "\n" + get(row, "sub_category"),
+                 id);
     }
     std::set<std::string> sprites;
     for (const auto& row : rowsOf(folders, "Chara")) {

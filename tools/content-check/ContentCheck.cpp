@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kMaterialSlots = 5;
 
-std::string where(const TableRow& row) { return row.file + ":" + std::to_string(row.line) + ": "; }
+std::string where(const TableRow& row) {
+    return row.file + ":" + std::to_string(row.line) + ": ";
+}
 
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -30,7 +32,8 @@ std::string readFile(const std::filesystem::path& file) {
 class ScratchDatabase {
 public:
     ScratchDatabase() {
-        if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw std::runtime_error("cannot open an in-memory database");
+        if (sqlite3_open(":memory:", &db_) != SQLITE_OK)
+            throw std::runtime_error("cannot open an in-memory database");
     }
     ~ScratchDatabase() { sqlite3_close(db_); }
     ScratchDatabase(const ScratchDatabase&) = delete;
@@ -46,8 +49,8 @@ public:
     std::map<long long, long long> countsPerItem() {
         std::map<long long, long long> counts;
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT item_id, COUNT(*) FROM user_item GROUP BY item_id;", -1, &statement,
-                               nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db_, "SELECT item_id, COUNT(*) FROM user_item GROUP BY item_id;", -1,
+                               &statement, nullptr) != SQLITE_OK)
             return counts;
         while (sqlite3_step(statement) == SQLITE_ROW)
             counts[sqlite3_column_int64(statement, 0)] = sqlite3_column_int64(statement, 1);
@@ -107,8 +110,10 @@ void ContentCheck::collectSources() {
             if (row.get("type") == "shop_item_ext") openedShopRows.insert(row.integer("value1"));
         }
     for (const TableRow& row : loadTableRows(folders_, "City_Shop_Item"))
-        if (row.integer("lock") == 0 || openedShopRows.count(row.integer("id"))) sourced_.insert(row.integer("item_id"));
-    for (const TableRow& row : loadTableRows(folders_, "area_item_reward")) sourced_.insert(row.integer("item_id"));
+        if (row.integer("lock") == 0 || openedShopRows.count(row.integer("id")))
+            sourced_.insert(row.integer("item_id"));
+    for (const TableRow& row : loadTableRows(folders_, "area_item_reward"))
+        sourced_.insert(row.integer("item_id"));
 
     // Results of compounds a player can reach are sources too; one compound may open the next.
     for (bool grew = true; grew;) {
@@ -134,7 +139,8 @@ std::vector<std::string> ContentCheck::run() {
         for (int i = 1; i <= kMaterialSlots; ++i) {
             const long long material = compound.integer("m_id" + std::to_string(i));
             if (material != 0 && !sourced_.count(material))
-                problems.push_back(where(compound) + "compound " + compound.get("id") + " needs " + itemName(material) +
+                problems.push_back(where(compound) + "compound " + compound.get("id") + " needs " +
+                                   itemName(material) +
                                    ", which no shop, reward, starting stock or reachable compound supplies");
         }
     for (const TableRow& item : loadTableRows(folders_, "Item"))
@@ -155,9 +161,10 @@ std::vector<std::string> ContentCheck::run() {
             auto owned = start_.find(material);
             const long long have = owned == start_.end() ? 0 : owned->second;
             if (material != 0 && have < need)
-                problems.push_back(where(compound) + "compound " + compound.get("id") +
-                                   " is known from the start but cannot be made once from the starting stock: " +
-                                   itemName(material) + " " + std::to_string(have) + " of " + std::to_string(need));
+                problems.push_back(
+                    where(compound) + "compound " + compound.get("id") +
+                    " is known from the start but cannot be made once from the starting stock: " +
+                    itemName(material) + " " + std::to_string(have) + " of " + std::to_string(need));
         }
     }
     return problems;

@@ -22,6 +22,7 @@ struct TableRow {
 
 /// Every row of `table` in the folders: "<table>.tsv" and "<table>.<part>.tsv", files in name order,
 /// the folders in the order given.
-std::vector<TableRow> loadTableRows(const std::vector<std::filesystem::path>& folders, const std::string& table);
+std::vector<TableRow> loadTableRows(const std::vector<std::filesystem::path>& folders,
+                                    const std::string& table);
 
 }  // namespace content
