@@ -212,20 +212,18 @@ TEST_P(AlchemyAudit, EveryStateOfTheAlchemySlicePassesTheAudit) {
     ASSERT_TRUE(window->isEnough());
     EXPECT_UI_AUDIT(*audit_, "alchemy window, ready");
 
-    platform::RefPtr<layer::InfoDialogLayer> dialog(layer::InfoDialogLayer::create());
-    dialog->setTitle(model::_SystemText::get("alchemy.window.compound.item.title"));
-    dialog->setBody(model::_SystemText::get("alchemy.window.message.notenough"));
-    dialog->show();
-    step(2);
-    EXPECT_UI_AUDIT(*audit_, "information dialog");
-    tap(dialog->getCancelButton());
-    platform::RefPtr<layer::InfoDialogLayer> single(layer::InfoDialogLayer::createSingle());
-    single->setTitle(model::_SystemText::get("alchemy.numpad.title"));
-    single->setBody(model::_SystemText::get("alchemy.window.message.begin"));
-    single->show();
-    step(2);
-    EXPECT_UI_AUDIT(*audit_, "information dialog, one button");
-    tap(single->getOkButton());
+    // Both dialog layouts over the window, each answered by the button a player would tap.
+    for (const bool single : {false, true}) {
+        platform::RefPtr<layer::InfoDialogLayer> dialog(single ? layer::InfoDialogLayer::createSingle()
+                                                               : layer::InfoDialogLayer::create());
+        dialog->setTitle(model::_SystemText::get("alchemy.window.compound.item.title"));
+        dialog->setBody(model::_SystemText::get("alchemy.window.message.notenough"));
+        dialog->show();
+        step(2);
+        EXPECT_UI_AUDIT(*audit_, single ? "information dialog, one button" : "information dialog");
+        tap(single ? dialog->getOkButton() : dialog->getCancelButton());
+        EXPECT_EQ(dialog->getParent(), nullptr);
+    }
 
     tap(window->getOkButton());
     ASSERT_NE(window->getEffect(), nullptr);

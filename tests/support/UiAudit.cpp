@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 
 #include "Layer/ModalDialogLayer.h"
 #include "UI/ModalLayer.h"
@@ -194,20 +195,7 @@ struct UiAudit::Impl {
         failures.push_back(Failure{screen, check, nodeName(node), detail});
     }
 
-    void computeMapping() {
-        const float W = static_cast<float>(audit.width_), H = static_cast<float>(audit.height_);
-        platform::View* view = platform::Director::getInstance().getView();
-        float s = 1, vx = 0, vy = 0, kx = 1, ky = 1;
-        if (view && view->getFrameSize().width > 0 && view->getFrameSize().height > 0) {
-            s = view->getScale();
-            const Rect vp = view->getViewportRect();
-            vx = vp.origin.x;
-            vy = vp.origin.y;
-            kx = W / view->getFrameSize().width;
-            ky = H / view->getFrameSize().height;
-        }
-        toPixels = AffineTransform{s * kx, 0, 0, -s * ky, vx * kx, H - vy * ky};
-        fromPixels = toPixels.inverted();
+    void computeVisibleArea() {
         const platform::Size size = platform::Director::getInstance().getVisibleSize();
         const Point origin = platform::Director::getInstance().getVisibleOrigin();
         visible = Rect(origin, size);
@@ -312,6 +300,8 @@ struct UiAudit::Impl {
     void renderFrames(platform::Scene* scene, const std::string& shotName) {
         platform::SceneRenderer& renderer = *audit.renderer_;
         renderer.draw(scene);
+        toPixels = renderer.worldToPixels();
+        fromPixels = toPixels.inverted();
         withText.read(renderer);
         if (!audit.screenshots_.empty()) {
             std::filesystem::create_directories(audit.screenshots_);
@@ -526,7 +516,7 @@ struct UiAudit::Impl {
     }
 
     void run(platform::Scene* scene, const std::string& shotName) {
-        computeMapping();
+        computeVisibleArea();
         front = findFront(scene);
         int counter = 0;
         collect(scene, AffineTransform::identity(), false, Rect(), front == nullptr, false, counter);
@@ -561,7 +551,7 @@ UiAudit::UiAudit(int frameWidth, int frameHeight)
     : width_(frameWidth),
       height_(frameHeight),
       renderer_(platform::SceneRenderer::createOffscreen(frameWidth, frameHeight)) {
-    if (!renderer_) std::abort();
+    if (!renderer_) throw std::runtime_error("UiAudit: no offscreen renderer for the frame");
 }
 
 UiAudit::~UiAudit() = default;
