@@ -10,9 +10,12 @@
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Layer/InfoDialogLayer.h"
+#include "Manager/DataManager.h"
+#include "Mapping/Transaction.h"
 #include "Model/GlobalEntity.h"
 #include "Model/_SystemText.h"
 #include "Model/_User.h"
+#include "Model/_UserItem.h"
 #include "Scene/AlchemyScene.h"
 #include "Scene/LoadingScene.h"
 #include "Scene/SceneChangeRequest.h"
@@ -44,6 +47,8 @@ using platform::TestHarness;
 using testsupport::UiAudit;
 
 constexpr int kHealingSalveCompound = 1;
+constexpr int kSmithingRecipe = 102;
+constexpr int kLampRecipe = 103;
 
 // The database connections live for the process, so every test here shares one data folder.
 const testsupport::TempDir& dataFolder() {
@@ -147,6 +152,14 @@ TEST_P(AlchemyAudit, EveryStateOfTheAlchemySlicePassesTheAudit) {
         step(2);
     }
 
+    // Recipes whose compounds need a higher alchemy level, so the list also shows locked entries.
+    {
+        marrowdin::Transaction giving(manager::DataManager::sharedManager()->getGameDataConnection());
+        for (const int recipe : {kSmithingRecipe, kLampRecipe}) {
+            if (model::_UserItem::count("item_id = %d", recipe) == 0) model::_UserItem::addItem(recipe, 1);
+        }
+        giving.commit();
+    }
     tap(screen_->getAllButton());
     myui::TabWindow* list = screen_->getCompoundList();
     ASSERT_NE(list, nullptr);

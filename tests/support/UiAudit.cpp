@@ -321,15 +321,42 @@ struct UiAudit::Impl {
         for (Node* node : hidden) node->setVisible(true);
     }
 
-    void checkLabel(const Drawn& d) {
+    // The text box of a label the checks look at, clipped to what can show; empty when none.
+    Rect shownTextRect(const Drawn& d) const {
         auto* label = dynamic_cast<platform::Label*>(d.node);
-        if (!label || label->getString().empty() || label->getDisplayedOpacity() == 0) return;
-        if (label->getString().find_first_not_of(" \n\t") == std::string::npos) return;
+        if (!label || label->getString().empty() || label->getDisplayedOpacity() == 0) return Rect();
+        if (label->getString().find_first_not_of(" \n\t") == std::string::npos) return Rect();
         Rect text = intersection(textRect(d, *label), visible);
         if (d.clipped) text = intersection(text, d.clip);
-        if (isEmpty(text)) return;  // scrolled out of its view or off the screen entirely
+        return text;
+    }
+
+    // Where another label's line box reaches into this one (a descender above, an accent below),
+    // only a frame without this label alone tells whose pixels are whose.
+    bool sharesItsBox(const Drawn& d, const Rect& text) const {
+        for (const Drawn& other : drawn) {
+            if (&other == &d || !other.front || other.ignored) continue;
+            const Rect r = shownTextRect(other);
+            if (!isEmpty(r) && !isEmpty(intersection(r, text))) return true;
+        }
+        return false;
+    }
+
+    void checkLabel(const Drawn& d) {
+        auto* label = dynamic_cast<platform::Label*>(d.node);
+        const Rect text = shownTextRect(d);
+        if (!label || isEmpty(text)) return;  // scrolled out of its view, off the screen, or blank
         const PixelBox box = pixelBox(text);
         if (box.empty()) return;
+        Pixels alone;
+        const Pixels* without = &withoutText;
+        if (sharesItsBox(d, text)) {
+            label->setVisible(false);
+            audit.renderer_->draw(platform::Director::getInstance().getRunningScene());
+            alone.read(*audit.renderer_);
+            label->setVisible(true);
+            without = &alone;
+        }
 
         // Pixels the text changed; the strongest of them is the text colour as drawn.
         PixelBox ink{box.x1, box.y1, box.x0, box.y0};
@@ -338,7 +365,7 @@ struct UiAudit::Impl {
         for (int y = box.y0; y < box.y1; ++y)
             for (int x = box.x0; x < box.x1; ++x) {
                 const Rgb& a = withText.at(x, y);
-                const Rgb& b = withoutText.at(x, y);
+                const Rgb& b = without->at(x, y);
                 const int distance = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
                 if (distance < kInkThreshold) continue;
                 ink.x0 = std::min(ink.x0, x);
