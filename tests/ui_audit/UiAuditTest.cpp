@@ -121,6 +121,13 @@ TEST_P(UiAuditTest, EachCheckNamesTheNodeThatBreaksIt) {
              text(p, "Q 30", 130, 62);
          },
          "overlap", "Q 30"},
+        {"two lines set close, a descender reaching the next line's box",
+         [](platform::Scene* s) {
+             platform::Node* p = panel(s, 40, 200, 240, 120);
+             text(p, "Oak Log", 120, 76);
+             text(p, "Have 0  Chosen 0/1", 120, 60);
+         },
+         "", ""},
         {"a button under another widget's opaque bar",
          [](platform::Scene* s) {
              button(panel(s, 40, 200, 240, 120), "Close", 120, 30);
