@@ -207,8 +207,9 @@ void AlchemyWindow::setMakeNum(int value) {
 }
 
 void AlchemyWindow::setMakeNumLabel() {
-    if (makeNum_)
-        makeNum_->setTitleForState(model::_SystemText::get("alchemy.window.make.num", num_), platform::ControlState::Normal);
+    if (!makeNum_) return;
+    makeNum_->setTitleForState(model::_SystemText::get("alchemy.window.make.num", num_),
+                               platform::ControlState::Normal);
 }
 
 void AlchemyWindow::setWindowTitle(const model::_Compound::ptr& compound) {

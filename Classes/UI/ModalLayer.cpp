@@ -45,7 +45,7 @@ void ModalLayer::setBackLayer() {
 
 void ModalLayer::coverVisibleArea() {
     if (!dimmer_ || dimmer_->getParent() != this) return;
-    // Centred on the screen only when the layer is; placed by the screen's corner, it always covers.
+    // From the screen's lower-left corner, in the layer's own space: it covers wherever the layer sits.
     platform::Director& director = platform::Director::getInstance();
     dimmer_->setPosition(convertToNodeSpace(director.getVisibleOrigin()));
     dimmer_->setContentSize(director.getVisibleSize());
