@@ -1,6 +1,7 @@
 #include "PicturePainter.h"
 
 #include "CharaSheetPainter.h"
+#include "ItemShapes.h"
 
 #include <algorithm>
 #include <sstream>
@@ -40,12 +41,6 @@ std::string initials(const std::string& name) {
     return out.empty() ? name.substr(0, 1) : out;
 }
 
-int categorySeed(const std::string& category) {
-    static const std::vector<std::string> order = {"material", "food", "goods", "weapon", "other"};
-    auto it = std::find(order.begin(), order.end(), category);
-    return it == order.end() ? 5 : static_cast<int>(it - order.begin());
-}
-
 }  // namespace
 
 std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
@@ -73,16 +68,11 @@ std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
 
 void PicturePainter::itemIcon(Canvas& c, const Picture& p) const {
     std::vector<std::string> l = lines(p.label);
-    std::string name = l.size() > 0 ? l[0] : "";
-    std::string id = l.size() > 1 ? l[1] : "";
-    std::string category = l.size() > 2 ? l[2] : "";
-    // The frame colour tells the category, the fill the item, so tabs and items are told apart.
-    Colour frame = colourFor(categorySeed(category) * 3, 0.7f, 0.6f);
-    Colour fill = colourFor(p.seed, 0.45f, 0.95f);
-    c.fillRoundRect(px(1), px(1), px(30), px(30), px(6), frame);
-    c.fillRoundRect(px(3), px(3), px(26), px(26), px(5), fill);
-    c.text(initials(name), px(16), px(13), px(13), px(26), kInk);
-    c.text(id, px(16), px(25), px(7), px(24), kInk.lighter(0.2f));
+    auto part = [&l](std::size_t i) { return l.size() > i ? l[i] : std::string(); };
+    // The shape tells the kind of item, the colour the item itself; the background stays clear, so
+    // a never-made item's silhouette is that shape's outline.
+    const ItemShape shape = itemShapeFor(part(3), part(2), part(4));
+    drawItemShape(c, shape, colourFor(p.seed, 0.6f, 0.85f), s_);
 }
 
 void PicturePainter::face(Canvas& c, int x, int y, int cell, int expression, Colour hair) const {
@@ -212,19 +202,22 @@ void PicturePainter::badge(Canvas& c, const Picture& p) const {
 }
 
 void PicturePainter::button(Canvas& c, const Picture& p) const {
+    // Fills dark or light enough that the layouts' title colours (white on the coloured ones, dark
+    // brown or grey on the light ones) keep a contrast of at least 4.5 : 1.
     Colour fill;
     switch (p.seed) {
-        case 101: fill = Colour{120, 180, 250, 255}; break;
-        case 102: fill = Colour{170, 170, 170, 255}; break;
-        case 103: fill = Colour{220, 90, 80, 255}; break;
+        case 101: fill = Colour{70, 120, 200, 255}; break;
+        case 102: fill = Colour{196, 196, 196, 255}; break;
+        case 103: fill = Colour{176, 52, 44, 255}; break;
         case 104: fill = Colour{250, 200, 90, 255}; break;
-        case 105: fill = Colour{200, 170, 120, 255}; break;
-        default: fill = Colour{70, 130, 220, 255}; break;
+        case 105: fill = Colour{122, 86, 52, 255}; break;
+        default: fill = Colour{40, 92, 172, 255}; break;
     }
     int r = std::min(px(8), c.height() / 2);
     c.fillRoundRect(0, 0, c.width(), c.height(), r, fill.darker(0.35f));
     c.fillRoundRect(px(1), px(1), c.width() - px(2), c.height() - px(3), r, fill);
-    c.fillRoundRect(px(3), px(2), c.width() - px(6), c.height() / 3, r / 2, fill.lighter(0.3f));
+    // A thin sheen along the top edge only, where no title sits.
+    c.fillRoundRect(px(3), px(2), c.width() - px(6), c.height() / 5, r / 2, fill.lighter(0.15f));
 }
 
 void PicturePainter::frame(Canvas& c, const Picture& p) const {
@@ -233,6 +226,7 @@ void PicturePainter::frame(Canvas& c, const Picture& p) const {
         case 111: fill = Colour{20, 20, 40, 200}; border = Colour{230, 230, 255, 255}; break;
         case 112: fill = Colour{120, 70, 40, 255}; border = Colour{240, 220, 180, 255}; break;
         case 114: fill = Colour{0, 0, 0, 90}; border = Colour{0, 0, 0, 0}; break;
+        case 119: fill = Colour{120, 120, 120, 255}; border = Colour{0, 0, 0, 0}; break;
         default: fill = Colour{252, 244, 226, 255}; border = Colour{140, 100, 60, 255}; break;
     }
     int r = std::min(px(6), std::min(c.width(), c.height()) / 3);
