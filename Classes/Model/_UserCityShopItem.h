@@ -6,6 +6,7 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/PlayerRecord.h"
+#include "Model/_CityShopItem.h"
 
 namespace model {
 
@@ -20,6 +21,12 @@ public:
     std::int64_t updated_at = 0;
     int is_new = 0;
     std::int64_t created_at = 0;
+
+    /// The player's row of the city-shop item, or an empty reference.
+    static ptr get(int cityShopItemId);
+    /// Offers the shop item to the player with its first stock; an empty reference, and nothing
+    /// written, when it is offered already.
+    static ptr add(const _CityShopItem::ptr& cityShopItem);
 
     template <class V>
     void hibernate(V& v) {

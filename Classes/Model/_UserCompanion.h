@@ -6,6 +6,7 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/PlayerRecord.h"
+#include "Model/_Companion.h"
 
 namespace model {
 
@@ -21,6 +22,12 @@ public:
     int area_id = 0;
     std::int64_t created_at = 0;
     std::int64_t updated_at = 0;
+
+    /// The player's row of the companion, or an empty reference.
+    static ptr get(int companionId);
+    /// Hires the companion at `level`, with the experience that level starts at; an empty
+    /// reference, and nothing written, when the player has it already.
+    static ptr add(const _Companion::ptr& companion, int level);
 
     template <class V>
     void hibernate(V& v) {
