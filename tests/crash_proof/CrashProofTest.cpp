@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -24,9 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The materials of the Healing Salve and the salve itself; one make uses one of each material.
+// The new player's materials, given again whenever they run low.
 constexpr int kMaterials[] = {1, 2, 3};
-constexpr int kProduct = 31;
 constexpr int kRefillBelow = 30;
 constexpr int kRefill = 200;
 
@@ -51,25 +51,63 @@ int pieces(marrowdin::Database& db, int itemId) {
     return count(db, "SELECT count(*) FROM user_item WHERE item_id = " + std::to_string(itemId) + ";");
 }
 
-// The makes the host reported, which it does only after their commit.
+/// Pieces per item id.
+std::map<int, int> inventory(marrowdin::Database& db) {
+    std::map<int, int> counts;
+    marrowdin::SQLiteSelect select(db.handle(), "SELECT item_id, count(*) FROM user_item GROUP BY item_id;");
+    while (select.step()) counts[select.get_int(0)] = select.get_int(1);
+    return counts;
+}
+
+/// What the recorded makes must have changed: + products, - materials, from each compound's recipe.
+std::map<int, int> expectedChange(marrowdin::Database& save, marrowdin::Database& master) {
+    std::map<int, int> change;
+    marrowdin::SQLiteSelect made(save.handle(), "SELECT item_id, count FROM user_compound;");
+    while (made.step()) {
+        const int product = made.get_int(0);
+        const int pieces = made.get_int(1);
+        marrowdin::SQLiteSelect recipe(master.handle(),
+                                       "SELECT r_val, m_id1, m_val1, m_id2, m_val2, m_id3, m_val3, m_id4, m_val4, "
+                                       "m_id5, m_val5 FROM Compound WHERE r_id = " + std::to_string(product) +
+                                           " ORDER BY id LIMIT 1;");
+        if (!recipe.step() || recipe.get_int(0) <= 0) {
+            ADD_FAILURE() << "no recipe makes item " << product;
+            continue;
+        }
+        const int makes = pieces / recipe.get_int(0);
+        EXPECT_EQ(makes * recipe.get_int(0), pieces) << "item " << product << " is made in whole makes";
+        change[product] += pieces;
+        for (int m = 0; m < 5; ++m) {
+            const int material = recipe.get_int(1 + 2 * m);
+            if (material > 0) change[material] -= makes * recipe.get_int(2 + 2 * m);
+        }
+    }
+    return change;
+}
+
+// The pieces of the makes the host reported, which it does only after their commit.
 int reportedMakes(const fs::path& log) {
     std::ifstream in(log);
     std::string line;
     int made = 0;
-    while (std::getline(in, line))
-        made += line.find("\"category\":\"alchemy\"") != std::string::npos ? 1 : 0;
+    while (std::getline(in, line)) {
+        if (line.find("\"category\":\"alchemy\"") == std::string::npos) continue;
+        const auto at = line.find("\"value\":\"");
+        // A line cut by the kill counts as nothing reported.
+        if (at != std::string::npos && line.back() == '}') made += std::atoi(line.c_str() + at + 9);
+    }
     return made;
 }
 
-// Taps that make one salve every 60 frames from the compound list, until the frames run out.
+// Taps that make the first compound of the list every 60 frames, until the frames run out.
 void writeTaps(const fs::path& file) {
     std::ofstream out(file);
-    out << "30 tap 160 278\n40 tap 161 383\n";  // Compounds, then the Goods tab
+    out << "30 tap 160 278\n";  // Compounds
     for (int start = 50; start < 60000; start += 60) {
-        out << start << " tap 85 347\n"          // the Healing Salve entry
-            << start + 10 << " tap 64 162\n"     // Low first
-            << start + 20 << " tap 230 113\n"    // Make
-            << start + 35 << " tap 160 85\n";    // Skip the effect
+        out << start << " tap 85 347\n"          // the first entry
+            << start + 10 << " tap 64 175\n"     // Low first
+            << start + 20 << " tap 230 126\n"    // Make
+            << start + 35 << " tap 160 121\n";   // Skip the effect
     }
 }
 
@@ -117,13 +155,13 @@ TEST_F(CrashProof, KilledWhileMakingLosesNothingCommitted) {
     int status = 0;
     waitpid(first, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    int given[3] = {0, 0, 0};  // every piece of each material the player ever had
-    int products = 0;
+    std::map<int, int> given;  // every piece of each item the player had without making it
     {
         marrowdin::Database save((data / "game.sqlite3").string());
-        products = pieces(save, kProduct);
-        for (int i = 0; i < 3; ++i) given[i] = pieces(save, kMaterials[i]);
+        given = inventory(save);
+        ASSERT_EQ(count(save, "SELECT count(*) FROM user_compound;"), 0);
     }
+    marrowdin::Database master((data / "gameMaster.sqlite3").string());
 
     std::mt19937 random(20261225);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(budgetSeconds());
@@ -140,7 +178,7 @@ TEST_F(CrashProof, KilledWhileMakingLosesNothingCommitted) {
                         save.dbExecQuery("INSERT INTO user_item (user_id, item_id, quality, created_at, updated_at) "
                                          "VALUES (1, " + std::to_string(item) + ", 50, 0, 0);");
                 save.dbExecQuery("COMMIT;");
-                for (int& g : given) g += kRefill;
+                for (int item : kMaterials) given[item] += kRefill;
             }
         }
         const int reportedBefore = reportedMakes(analytics);
@@ -164,19 +202,24 @@ TEST_F(CrashProof, KilledWhileMakingLosesNothingCommitted) {
         marrowdin::SQLiteSelect check(save.handle(), "PRAGMA integrity_check;");
         ASSERT_TRUE(check.step());
         ASSERT_EQ(check.get_text(0), "ok");
-        made = pieces(save, kProduct) - products;
-        for (int i = 0; i < 3; ++i)
-            ASSERT_EQ(given[i] - pieces(save, kMaterials[i]), made)
-                << "material " << kMaterials[i] << " is used up exactly when a product is added";
-        ASSERT_LE(reportedMakes(analytics), made) << "a make reported as done is missing";
-        if (made > 0) {
-            ASSERT_EQ(count(save, "SELECT count FROM user_compound WHERE item_id = 31;"), made)
-                << "the make count follows the products";
+        // Materials were used up exactly when products were added, as the recorded makes say.
+        const std::map<int, int> change = expectedChange(save, master);
+        std::map<int, int> now = inventory(save);
+        for (const auto& [item, had] : given) now.try_emplace(item, 0);
+        for (const auto& [item, left] : now) {
+            const auto had = given.find(item);
+            const auto changed = change.find(item);
+            ASSERT_EQ(left - (had == given.end() ? 0 : had->second), changed == change.end() ? 0 : changed->second)
+                << "item " << item;
         }
+        made = count(save, "SELECT count(*) FROM user_compound;") > 0
+                   ? count(save, "SELECT sum(count) FROM user_compound;")
+                   : 0;
+        ASSERT_LE(reportedMakes(analytics), made) << "a make reported as done is missing";
     }
     RecordProperty("kills", kills);
     RecordProperty("makes", made);
-    std::printf("%d kills (%d right after a commit), %d makes\n", kills, afterCommit, made);
+    std::printf("%d kills (%d right after a commit), %d pieces made\n", kills, afterCommit, made);
     EXPECT_GT(kills, 5);
     EXPECT_GT(made, 0) << "the runs made compounds";
 }
