@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -17,9 +15,8 @@
 
 #include "Mapping/Database.h"
 #include "Mapping/SQLiteSelect.h"
+#include "HostRun.h"
 #include "TestPaths.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -112,20 +109,9 @@ void writeTaps(const fs::path& file) {
 }
 
 pid_t startHost(const fs::path& data, const fs::path& taps, const fs::path& log, const char* frames) {
-    std::vector<std::string> all = {(testsupport::binaryDir() / "host/alchemy").string(), "--headless", "--frames",
-                                    frames, "--goto", "alchemy", "--input", taps.string(), "--data-dir",
-                                    data.string()};
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return testsupport::startHost({"--headless", "--frames", frames, "--goto", "alchemy", "--input", taps.string(),
+                                   "--data-dir", data.string()},
+                                  log);
 }
 
 class CrashProof : public ::testing::Test {

@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "Manager/DataManager.h"
 #include "Manager/SaveDataError.h"
 #include "Mapping/Database.h"
+#include "FileBytes.h"
 #include "TestPaths.h"
 #include "platform/files/FileUtils.h"
 
@@ -24,21 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string randomBytes(std::size_t n) {
-    std::mt19937 random(15);
-    std::string bytes(n, '\0');
-    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
-    return bytes;
-}
+using testsupport::bytesOf;
+using testsupport::randomBytes;
+using testsupport::writeBytes;
 
 // A plain or foreign-keyed database with a player table in it.
 void writeForeignDatabase(const fs::path& path, const char* key) {

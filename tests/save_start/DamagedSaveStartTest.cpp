@@ -5,33 +5,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "HostRun.h"
+#include "FileBytes.h"
 #include "TestPaths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string randomBytes(std::size_t n) {
-    std::mt19937 random(7);
-    std::string bytes(n, '\0');
-    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
-    return bytes;
-}
+using testsupport::bytesOf;
+using testsupport::randomBytes;
+using testsupport::writeBytes;
 
 void writePlainDatabase(const fs::path& path) {
     sqlite3* raw = nullptr;

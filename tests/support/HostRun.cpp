@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace testsupport {
 
-HostRun runHost(const std::vector<std::string>& args, const std::filesystem::path& log) {
+int startHost(const std::vector<std::string>& args, const std::filesystem::path& log) {
     std::vector<std::string> all = {(binaryDir() / "host/alchemy").string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -21,16 +21,23 @@ HostRun runHost(const std::vector<std::string>& args, const std::filesystem::pat
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+HostRun runHost(const std::vector<std::string>& args, const std::filesystem::path& log) {
+    std::filesystem::remove(log);
     HostRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    const pid_t pid = startHost(args, log);
+    if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();

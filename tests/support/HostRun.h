@@ -11,7 +11,11 @@ struct HostRun {
     std::string output;
 };
 
-/// The desktop host as a person starts it, without a shell; its output goes to `log`.
+/// Starts the desktop host as a person would, without a shell, its output appended to `log`;
+/// the process id, or -1 when it could not start.
+int startHost(const std::vector<std::string>& args, const std::filesystem::path& log);
+
+/// The desktop host run to its end, its output (written to `log`) returned.
 HostRun runHost(const std::vector<std::string>& args, const std::filesystem::path& log);
 
 }  // namespace testsupport
