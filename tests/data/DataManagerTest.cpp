@@ -104,12 +104,12 @@ TEST_F(FilePlacement, PlacedFilesStayEncrypted) {
 
 TEST_F(FilePlacement, DamagedSavesAreRefusedAndKeptAsideUnchanged) {
     const fs::path game = writable_.path() / "game.sqlite3";
-    // A save with enough rows for several pages, so one page can be damaged in the middle.
+    // A save with enough rows that pages of pieces lie beyond those opening reads.
     const auto validSave = [&] {
         manager::DataManager run;
         marrowdin::Database& db = run.getGameDataConnection();
         db.dbExecQuery("BEGIN; INSERT INTO user (level, nickname) VALUES (3, 'kept');");
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 4000; ++i)
             db.dbExecQuery("INSERT INTO user_item (item_id, quality) VALUES (" + std::to_string(i) + ", 50);");
         db.dbExecQuery("COMMIT;");
     };
@@ -131,8 +131,9 @@ TEST_F(FilePlacement, DamagedSavesAreRefusedAndKeptAsideUnchanged) {
          [&] {
              validSave();
              std::string bytes = bytesOf(game);
-             ASSERT_GT(bytes.size(), 4096u * 4);
-             bytes.replace(bytes.size() / 2, 64, randomBytes(64));
+             ASSERT_GT(bytes.size(), 4096u * 16);
+             // In the last page: one of the pieces' pages, written last.
+             bytes.replace(bytes.size() - 3000, 64, randomBytes(64));
              writeBytes(game, bytes);
          }},
     };
