@@ -134,7 +134,11 @@ void DataManager::refreshMaster(const std::string& path) {
 marrowdin::Database& DataManager::getGameDataConnection() {
     if (!game_) {
         const std::string path = getGameDataPath();
-        removeLeftovers(fs::path(path).parent_path());
+        const fs::path folder = fs::path(path).parent_path();
+        // Every save needs its journal beside it: a folder that cannot be written is no save problem.
+        if (::access(folder.c_str(), W_OK) != 0)
+            throw marrowdin::database_error("the data folder " + folder.string() + " cannot be written");
+        removeLeftovers(folder);
         if (!platform::FileUtils::shared().isFileExist(path)) {
             // A journal left by a lost save would be played into the new template (every save
             // copied from it shares its salt), mixing the old game into the new one.
