@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/layout/LayoutChecker.h"
@@ -141,4 +142,28 @@ TEST(LayoutChecker, TheToolExitsWithTheOutcome) {
         ASSERT_TRUE(WIFEXITED(raw)) << c.args;
         EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args;
     }
+}
+
+// Documents that include the next one ten times per level: each document is walked once per
+// checked document, not once per path to it, and a member found through many paths is one member.
+TEST(LayoutChecker, AnIncludeFanOutIsCheckedOncePerDocument) {
+    testsupport::TempDir dir;
+    const int levels = 9;
+    for (int level = 0; level < levels; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) {
+            if (i) children += ",";
+            children += level + 1 < levels ? R"({"kind": "SubDocument", "file": "F)" + std::to_string(level + 1) + "\"}"
+                                           : std::string(R"({"kind": "Sprite", "member": "leaf"})");
+        }
+        std::ofstream(dir.path() / ("F" + std::to_string(level) + ".json"))
+            << R"({"root": {"kind": "Node", "children": [)" + children + "]}}";
+    }
+    LayoutExpectations table;
+    table.add("F0", "Owner").member("leaf", "Label");
+    auto report = LayoutChecker(dir.path()).check(table);
+    EXPECT_EQ(report.documents, levels);
+    // Ten leaves in the last document, each of the wrong kind: ten problems, not 10^9.
+    ASSERT_EQ(report.problems.size(), 10u) << all(report);
+    EXPECT_TRUE(hasProblem(report, "F0 (Owner): member \"leaf\" at /root/children/0 is a Sprite, expected Label"));
 }
