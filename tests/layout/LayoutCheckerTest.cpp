@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "LayoutTestSupport.h"
 #include "platform/layout/LayoutChecker.h"
 #include "platform/layout/LayoutExpectations.h"
 #include "TestPaths.h"
@@ -149,16 +150,7 @@ TEST(LayoutChecker, TheToolExitsWithTheOutcome) {
 TEST(LayoutChecker, AnIncludeFanOutIsCheckedOncePerDocument) {
     testsupport::TempDir dir;
     const int levels = 9;
-    for (int level = 0; level < levels; ++level) {
-        std::string children;
-        for (int i = 0; i < 10; ++i) {
-            if (i) children += ",";
-            children += level + 1 < levels ? R"({"kind": "SubDocument", "file": "F)" + std::to_string(level + 1) + "\"}"
-                                           : std::string(R"({"kind": "Sprite", "member": "leaf"})");
-        }
-        std::ofstream(dir.path() / ("F" + std::to_string(level) + ".json"))
-            << R"({"root": {"kind": "Node", "children": [)" + children + "]}}";
-    }
+    layouttest::writeIncludeFanOut(dir.path(), "F", levels, R"({"kind": "Sprite", "member": "leaf"})");
     LayoutExpectations table;
     table.add("F0", "Owner").member("leaf", "Label");
     auto report = LayoutChecker(dir.path()).check(table);

@@ -140,16 +140,7 @@ TEST_F(ReaderRobustnessTest, LongChainsOfSequencesKeepTheirLinks) {
 // Sub-documents that include each other ten times per level: refused once the load passes its
 // node budget, with the place where it ran out.
 TEST_F(ReaderRobustnessTest, AnIncludeFanOutStopsAtTheNodeBudget) {
-    const int levels = 5;
-    for (int level = 0; level < levels; ++level) {
-        std::string children;
-        for (int i = 0; i < 10; ++i) {
-            if (i) children += ",";
-            children += level + 1 < levels ? R"({"kind": "SubDocument", "file": "L)" + std::to_string(level + 1) + "\"}"
-                                           : std::string(R"({"kind": "Node"})");
-        }
-        write("L" + std::to_string(level), R"({"root": {"kind": "Node", "children": [)" + children + "]}}");
-    }
+    layouttest::writeIncludeFanOut(dir.path(), "L", 5, R"({"kind": "Node"})");
     auto owner = makeRef<Taker>();
     LayoutReader reader;
     EXPECT_EQ(reader.readNode("L0", owner.get()), nullptr);

@@ -16,16 +16,7 @@ using namespace platform;
 
 namespace {
 
-class FrameRobustnessTest : public PlatformTest {
-protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        scene_ = Scene::create();
-        Director::getInstance().runWithScene(scene_);
-        TestHarness::step(1, 0);
-    }
-    Scene* scene_ = nullptr;
-};
+using FrameRobustnessTest = PlatformSceneTest;
 
 // A step shorter than any frame must not keep one frame from ending; the loop still goes on in
 // later frames.
