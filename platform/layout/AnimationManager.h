@@ -39,7 +39,6 @@ public:
 
     /// Used by the reader while it builds the document.
     void setNode(const std::string& id, Node* node);
-    bool hasNode(const std::string& id) const { return nodes_.count(id) > 0; }
     void addSequence(const Sequence& sequence, std::vector<CallFuncHandler> callbacks);
     void setAutoPlaySequenceName(const std::string& name) { autoPlay_ = name; }
 
