@@ -59,6 +59,7 @@ TEST(FuzzCorpus, LayoutDocumentsReplay) {
         {"self-include.txt", {false, "includes itself"}},
         {"missing-subdocument.json", {false, "no such layout document"}},
         {"deep-nesting.json", {false, "nested deeper than 64 levels"}},
+        {"kept-manager.txt", {true, ""}},
     };
     int checked = 0;
     for (const auto& file : files(corpus("layout"))) {
@@ -81,6 +82,8 @@ TEST(FuzzCorpus, LayoutDocumentsReplay) {
             EXPECT_EQ(outcome.sequencesPlayed, fuzz::LayoutFuzzEntry::kMaxSequencesPlayed);
         } else if (name == "self-include.txt") {
             EXPECT_GE(outcome.checkerProblems, 1);
+        } else if (name == "kept-manager.txt") {
+            EXPECT_EQ(outcome.membersGiven, 1) << "the owner kept the sub-document's manager past its root";
         } else if (name == "include-fanout.txt") {
             EXPECT_EQ(outcome.checkerProblems, 0) << "the checker gets through the fan-out";
         }

@@ -14,8 +14,18 @@ FuzzOwner* FuzzOwner::create() {
 }
 
 bool FuzzOwner::onAssignMember(platform::Ref*, const std::string&, platform::Node* node) {
-    if (node) ++members_;
+    if (!node) return true;
+    ++members_;
+    if (auto* manager = platform::layout::AnimationManager::forNode(node)) kept_.emplace_back(manager);
     return true;
+}
+
+int FuzzOwner::runKeptManagers() {
+    int ran = 0;
+    for (auto& manager : kept_)
+        for (const auto& name : manager->getSequenceNames()) ran += manager->runSequence(name) ? 1 : 0;
+    kept_.clear();
+    return ran;
 }
 
 platform::layout::MenuHandler FuzzOwner::onResolveMenuItemHandler(platform::Ref*, const std::string&) {

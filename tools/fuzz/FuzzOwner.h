@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/base/Ref.h"
+#include "platform/base/RefPtr.h"
+#include "platform/layout/AnimationManager.h"
 #include "platform/layout/CallFuncResolver.h"
 #include "platform/layout/ControlHandlerResolver.h"
 #include "platform/layout/CustomPropertyAssigner.h"
@@ -34,10 +37,14 @@ public:
                                 const platform::layout::CustomValue& value) override;
 
     int members() const { return members_; }
+    /// Runs the sequences of every animation manager a member node had, as an owner that kept
+    /// them would after the document is gone; returns how many ran (none should).
+    int runKeptManagers();
 
 private:
     FuzzOwner() = default;
     int members_ = 0;
+    std::vector<platform::RefPtr<platform::layout::AnimationManager>> kept_;
 };
 
 }  // namespace fuzz

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "FuzzOwner.h"
@@ -69,11 +70,11 @@ LayoutFuzzEntry::Outcome LayoutFuzzEntry::run(const std::string& input) {
     Outcome outcome;
     {
         platform::RefPtr<FuzzOwner> owner(FuzzOwner::create());
-        platform::layout::LayoutReader reader(myui::createCustomClassLibrary());
-        platform::RefPtr<platform::Node> root(reader.readNode("fuzz/0", owner.get()));
+        auto reader = std::make_unique<platform::layout::LayoutReader>(myui::createCustomClassLibrary());
+        platform::RefPtr<platform::Node> root(reader->readNode("fuzz/0", owner.get()));
         outcome.loaded = root != nullptr;
         if (!root) {
-            const auto& error = reader.getLastError();
+            const auto& error = reader->getLastError();
             if (!error || error->document.empty() || error->message.empty())
                 broken("a refused load names no document and cause", error ? error->toString() : "no error");
             outcome.error = error;
@@ -96,6 +97,11 @@ LayoutFuzzEntry::Outcome LayoutFuzzEntry::run(const std::string& input) {
             platform::TestHarness::step(1, 0);
         }
         outcome.membersGiven = owner->members();
+        root.reset();
+        reader.reset();
+        platform::AutoreleasePool::shared().drain();
+        // The document is gone; managers kept from it must not reach it.
+        if (owner->runKeptManagers() != 0) broken("a kept animation manager ran without its root", "");
     }
     platform::AutoreleasePool::shared().drain();
 
