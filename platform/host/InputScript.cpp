@@ -54,6 +54,7 @@ bool readInteger(std::istringstream& in, long& out) {
         return false;
     }
 }
+
 struct ByFrame {
     bool operator()(const InputScript::Command& c, long frame) const { return c.frame < frame; }
     bool operator()(long frame, const InputScript::Command& c) const { return frame < c.frame; }
