@@ -40,8 +40,9 @@ std::size_t fittingBytes(TTF_Font* font, const std::string& text, std::size_t st
     }
 }
 
-/// Lines of one paragraph (no line break inside): a break at the last space or tab that fits
-/// (a space right after a full line leaves an empty line, as the engine does), else within the word.
+/// Lines of one paragraph: a break at the last space or tab that fits (a space right after a full
+/// line leaves an empty line, as the engine does), else within the word. The paragraph's own line
+/// break, when it has one, is measured as a character of it, as the engine does.
 int paragraphLines(TTF_Font* font, const std::string& text, std::size_t start, std::size_t end, int wrap) {
     int lines = 0;
     while (true) {
@@ -70,7 +71,7 @@ Size wrappedSize(TTF_Font* font, const std::string& text, int wrap) {
         // A final line break opens no line of its own.
         if (!(last && start == end && lines > 0)) {
             if (wrap > 0)
-                lines += paragraphLines(font, text, start, end, wrap);
+                lines += paragraphLines(font, text, start, last ? end : end + 1, wrap);
             else {
                 ++lines;
                 widest = std::max(widest, widthOf(font, text.substr(start, end - start)));

@@ -36,6 +36,12 @@ TEST(WrappedMeasure, LongTextsMeasureAsTheFontEngineLaysThemOut) {
         {repeat("two  spaces   and more    ", 15), 61, 12},
         {repeat("verylongwordwithoutanybreaks alchemy ", 10), 47, 12},
         {repeat("x", 300) + " " + repeat("y", 10), 100, 24},
+        // Line breaks: ones that end a full line, runs of them, a last one, spaces before them.
+        {repeat("alchemy\n", 40), 47, 12},
+        {repeat("alchemy \nx\n\n", 30), 20, 12},
+        {repeat("Sell the potion.\n", 20) + "\n", 120, 12},
+        {repeat("\xe3\x81\x82 \n", 60), 27, 12},
+        {"\n\n" + repeat("to the  shop ", 30), 61, 12},
     };
     for (const auto& c : cases) {
         Label* label = Label::createWithTTF(c.text, "Arial", c.fontSize, Size(c.width, 0));
@@ -43,6 +49,9 @@ TEST(WrappedMeasure, LongTextsMeasureAsTheFontEngineLaysThemOut) {
         const Size engine = metrics.measureByEngine(*label);
         ASSERT_GT(engine.height, 0) << "no font";
         EXPECT_EQ(metrics.measure(*label), engine) << c.text.substr(0, 40) << " at " << c.width;
+        // Unwrapped, only the line breaks count.
+        label->setDimensions(Size());
+        EXPECT_EQ(metrics.measure(*label), metrics.measureByEngine(*label)) << c.text.substr(0, 40) << " unwrapped";
     }
     TestHarness::resetPlatform();
 }
