@@ -39,8 +39,14 @@ void RenderWindow::attach(TouchDispatcher& dispatcher, View* view) {
 }
 
 void RenderWindow::toggleFullscreen() {
-    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    const bool leaving = isFullscreen();
+    if (!leaving) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         PLATFORM_LOG_WARN("window: full screen not switched (%s)", SDL_GetError());
+        return;
+    }
+    // Not every window manager (or none at all) gives the window its old size back.
+    if (leaving && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
 
 bool RenderWindow::isFullscreen() const {

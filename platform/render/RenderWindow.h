@@ -55,6 +55,8 @@ private:
     std::unique_ptr<InputMapper> input_;
     View* view_ = nullptr;
     bool minimized_ = false;
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     bool open_ = true;
 };
 

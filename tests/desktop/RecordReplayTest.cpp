@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DesktopApplication.h"
+#include "HostOptions.h"
+#include "KeyedDatabase.h"
+#include "TestPaths.h"
+#include "ToolRun.h"
+#include "XvfbDisplay.h"
+#include "platform/render/PngImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kFrames = 420;
+constexpr const char* kStartTime = "1800000000";
+
+// What a person does in the window, in window pixels (640 x 960: two pixels a design point, from
+// the top-left corner), by frame: open the compound list, leave it with Esc, open it again, pick
+// Herb Soup, choose its materials with a small drag on the button, make it, and minimise the
+// window for a moment while the result shows.
+void play(long frame) {
+    SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
+    const Uint32 windowId = window ? SDL_GetWindowID(window) : 1;
+    auto button = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = windowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto motion = [&](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = windowId;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto key = [&](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = windowId;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    };
+    auto windowEvent = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    switch (frame) {
+        case 100: button(SDL_MOUSEBUTTONDOWN, 320, 406); break;
+        case 103: button(SDL_MOUSEBUTTONUP, 320, 406); break;
+        case 140: key(SDLK_ESCAPE); break;
+        case 170: button(SDL_MOUSEBUTTONDOWN, 320, 406); break;
+        case 172: button(SDL_MOUSEBUTTONUP, 320, 406); break;
+        case 220: button(SDL_MOUSEBUTTONDOWN, 171, 265); break;
+        case 222: button(SDL_MOUSEBUTTONUP, 171, 265); break;
+        case 270: button(SDL_MOUSEBUTTONDOWN, 127, 635); break;
+        case 271: motion(131, 637); break;
+        case 273: motion(133, 638); break;
+        case 274: button(SDL_MOUSEBUTTONUP, 133, 638); break;
+        case 300: button(SDL_MOUSEBUTTONDOWN, 461, 733); break;
+        case 302: button(SDL_MOUSEBUTTONUP, 461, 733); break;
+        case 340: windowEvent(SDL_WINDOWEVENT_MINIMIZED); break;
+        case 350: windowEvent(SDL_WINDOWEVENT_RESTORED); break;
+        default: break;
+    }
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Every row of every table of a player save, as text, table by table.
+std::map<std::string, contenttest::KeyedDatabase::Rows> readSave(const fs::path& folder) {
+    contenttest::KeyedDatabase db(folder / "game.sqlite3");
+    std::map<std::string, contenttest::KeyedDatabase::Rows> tables;
+    for (const auto& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+        tables[row[0]] = db.query("SELECT * FROM \"" + row[0] + "\" ORDER BY rowid");
+    return tables;
+}
+
+/// How many pixels differ between two pictures of the same size (all of them when the sizes differ).
+long differingPixels(const platform::PngImage& a, const platform::PngImage& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return static_cast<long>(a.width()) * a.height() + 1;
+    long differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const auto p = a.pixel(x, y), q = b.pixel(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) ++differ;
+        }
+    return differ;
+}
+
+std::optional<HostOptions> parseOptions(std::vector<std::string> args, std::string& error) {
+    args.insert(args.begin(), "alchemy");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return HostOptions::parse(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+}  // namespace
+
+TEST(RecordReplay, AHeadlessReplayOfAWindowSessionEndsOnTheSameScreenWithTheSameSave) {
+    desktoptest::XvfbDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error();
+    testsupport::TempDir dir("alchemy-replay");
+    const fs::path start = dir.path() / "start", windowData = dir.path() / "window", replayData = dir.path() / "replay";
+    const fs::path recording = dir.path() / "session.txt";
+
+    // The starting save: a game that has been started once.
+    const auto first = contenttest::ToolRun::run(
+        "host/alchemy", {"--headless", "--frames", "5", "--data-dir", start.string()}, dir.path() / "first.log");
+    ASSERT_EQ(first.status, 0) << first.errors;
+    fs::copy(start, windowData, fs::copy_options::recursive);
+    fs::copy(start, replayData, fs::copy_options::recursive);
+
+    std::string error;
+    auto options = parseOptions({"--record", recording.string(), "--frames", std::to_string(kFrames), "--start-time",
+                                 kStartTime, "--goto", "alchemy", "--data-dir", windowData.string(), "--screenshot",
+                                 (dir.path() / "window.png").string()},
+                                error);
+    ASSERT_TRUE(options) << error;
+    {
+        DesktopApplication app(std::move(*options));
+        app.setFrameHook(play);
+        ASSERT_EQ(app.run(), 0);
+    }
+
+    // Every touch, the back gesture and the trip to the background, each at its frame.
+    const std::string recorded = readFile(recording);
+    for (const char* line : {"\n100 down 0 160 277\n", "\n103 up 0 160 277\n", "\n140 back\n", "\n271 move 0 65.5 161.5\n",
+                             "\n340 background\n", "\n350 foreground\n"})
+        EXPECT_NE(recorded.find(line), std::string::npos) << "missing" << line << "in\n" << recorded;
+    EXPECT_NE(recorded.find("# 420 frames ran: alchemy --headless --input " + recording.string() +
+                            " --frames 420 --start-time 1800000000 --size 640x960 --goto alchemy"),
+              std::string::npos)
+        << recorded;
+
+    const auto replay = contenttest::ToolRun::run(
+        "host/alchemy",
+        {"--headless", "--input", recording.string(), "--frames", std::to_string(kFrames), "--start-time", kStartTime,
+         "--goto", "alchemy", "--data-dir", replayData.string(), "--screenshot", (dir.path() / "replay.png").string()},
+        dir.path() / "replay.log");
+    ASSERT_EQ(replay.status, 0) << replay.errors;
+
+    const auto windowShot = platform::PngImage::load((dir.path() / "window.png").string());
+    const auto replayShot = platform::PngImage::load((dir.path() / "replay.png").string());
+    ASSERT_FALSE(windowShot.isEmpty());
+    EXPECT_EQ(differingPixels(windowShot, replayShot), 0);
+
+    const auto before = readSave(start), afterWindow = readSave(windowData), afterReplay = readSave(replayData);
+    EXPECT_NE(afterWindow, before) << "the session made something, so the saves have something to agree on";
+    EXPECT_EQ(afterReplay, afterWindow);
+}
