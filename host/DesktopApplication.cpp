@@ -21,6 +21,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/MixerAudioEngine.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/base/RefPtr.h"
 #include "platform/files/FileUtils.h"
 #include "platform/host/DesktopBrowser.h"
@@ -84,6 +85,7 @@ bool DesktopApplication::prepareFolders() {
         }
         files.setWritablePath(fs::absolute(options_.dataDir).string());
     }
+    PLATFORM_LOG_INFO("alchemy: assets in %s", options_.assetsDir.c_str());
     if (!fs::is_directory(fs::path(options_.assetsDir) / "resources-small", ec)) {
         std::fprintf(stderr, "alchemy: no built assets in %s (build the project first or pass --assets DIR)\n",
                      options_.assetsDir.c_str());

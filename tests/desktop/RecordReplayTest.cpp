@@ -14,7 +14,7 @@
 #include "HostOptions.h"
 #include "KeyedDatabase.h"
 #include "TestPaths.h"
-#include "ToolRun.h"
+#include "ProcessRun.h"
 #include "XvfbDisplay.h"
 #include "platform/render/PngImage.h"
 
@@ -132,9 +132,10 @@ TEST(RecordReplay, AHeadlessReplayOfAWindowSessionEndsOnTheSameScreenWithTheSame
     const fs::path recording = dir.path() / "session.txt";
 
     // The starting save: a game that has been started once.
-    const auto first = contenttest::ToolRun::run(
-        "host/alchemy", {"--headless", "--frames", "5", "--data-dir", start.string()}, dir.path() / "first.log");
-    ASSERT_EQ(first.status, 0) << first.errors;
+    const std::string host = (testsupport::binaryDir() / "host/alchemy").string();
+    const auto first = testsupport::ProcessRun::run({host, "--headless", "--frames", "5", "--data-dir", start.string()},
+                                                    dir.path() / "first.log");
+    ASSERT_EQ(first.status, 0) << first.output;
     fs::copy(start, windowData, fs::copy_options::recursive);
     fs::copy(start, replayData, fs::copy_options::recursive);
 
@@ -160,12 +161,11 @@ TEST(RecordReplay, AHeadlessReplayOfAWindowSessionEndsOnTheSameScreenWithTheSame
               std::string::npos)
         << recorded;
 
-    const auto replay = contenttest::ToolRun::run(
-        "host/alchemy",
-        {"--headless", "--input", recording.string(), "--frames", std::to_string(kFrames), "--start-time", kStartTime,
+    const auto replay = testsupport::ProcessRun::run(
+        {host, "--headless", "--input", recording.string(), "--frames", std::to_string(kFrames), "--start-time", kStartTime,
          "--goto", "alchemy", "--data-dir", replayData.string(), "--screenshot", (dir.path() / "replay.png").string()},
         dir.path() / "replay.log");
-    ASSERT_EQ(replay.status, 0) << replay.errors;
+    ASSERT_EQ(replay.status, 0) << replay.output;
 
     const auto windowShot = platform::PngImage::load((dir.path() / "window.png").string());
     const auto replayShot = platform::PngImage::load((dir.path() / "replay.png").string());
