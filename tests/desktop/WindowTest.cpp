@@ -130,8 +130,12 @@ TEST_F(WindowTest, AfterAResizeTheDesignStaysLetterBoxedAndClicksLandOnTheSameDe
         auto white = [&](float x, float y) { return image.pixel(static_cast<int>(x), static_cast<int>(y)).r == 255; };
         EXPECT_TRUE(white(c.width / 2.0f, c.height / 2.0f)) << "the design area is drawn in the middle";
         EXPECT_TRUE(white(left + 2, bottom + 2)) << "and reaches its corner";
-        if (left >= 2) EXPECT_FALSE(white(left - 2, c.height / 2.0f)) << "a black bar at the side";
-        if (bottom >= 2) EXPECT_FALSE(white(c.width / 2.0f, bottom - 2)) << "a black bar above";
+        if (left >= 2) {
+            EXPECT_FALSE(white(left - 2, c.height / 2.0f)) << "a black bar at the side";
+        }
+        if (bottom >= 2) {
+            EXPECT_FALSE(white(c.width / 2.0f, bottom - 2)) << "a black bar above";
+        }
     }
 }
 
