@@ -10,6 +10,16 @@ std::string number(float value) {
     return std::string(text, result.ptr);
 }
 
+// A path as the shell reads it back, for the replay command shown in the comments.
+std::string quoted(const std::string& path) {
+    const bool plain = !path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                                "0123456789/._-+:,=@%") == std::string::npos;
+    if (plain) return path;
+    std::string out = "'";
+    for (char c : path) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 const char* verb(platform::TouchDispatcher::FeedPhase phase) {
     using P = platform::TouchDispatcher::FeedPhase;
     switch (phase) {
@@ -50,7 +60,7 @@ InputRecorder::~InputRecorder() {
 }
 
 std::string InputRecorder::replayCommand(const std::string& path, const Conditions& c, long frames) {
-    std::string command = "alchemy --headless --input " + path + " --frames " +
+    std::string command = "alchemy --headless --input " + quoted(path) + " --frames " +
                           (frames > 0 ? std::to_string(frames) : std::string("N")) + " --start-time " +
                           std::to_string(static_cast<long long>(c.startTime)) + " --size " +
                           std::to_string(c.width) + "x" + std::to_string(c.height);
