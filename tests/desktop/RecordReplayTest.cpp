@@ -15,6 +15,7 @@
 #include "KeyedDatabase.h"
 #include "TestPaths.h"
 #include "ProcessRun.h"
+#include "SyntheticInput.h"
 #include "XvfbDisplay.h"
 #include "platform/render/PngImage.h"
 
@@ -31,58 +32,23 @@ constexpr const char* kStartTime = "1800000000";
 // window for a moment while the result shows.
 void play(long frame) {
     SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
-    const Uint32 windowId = window ? SDL_GetWindowID(window) : 1;
-    auto button = [&](Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = windowId;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    };
-    auto motion = [&](int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = windowId;
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
-    };
-    auto key = [&](SDL_Keycode sym) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = windowId;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = sym;
-        SDL_PushEvent(&e);
-    };
-    auto windowEvent = [&](Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = windowId;
-        e.window.event = what;
-        SDL_PushEvent(&e);
-    };
+    const desktoptest::SyntheticInput input{window ? SDL_GetWindowID(window) : 1};
     switch (frame) {
-        case 100: button(SDL_MOUSEBUTTONDOWN, 320, 406); break;
-        case 103: button(SDL_MOUSEBUTTONUP, 320, 406); break;
-        case 140: key(SDLK_ESCAPE); break;
-        case 170: button(SDL_MOUSEBUTTONDOWN, 320, 406); break;
-        case 172: button(SDL_MOUSEBUTTONUP, 320, 406); break;
-        case 220: button(SDL_MOUSEBUTTONDOWN, 171, 265); break;
-        case 222: button(SDL_MOUSEBUTTONUP, 171, 265); break;
-        case 270: button(SDL_MOUSEBUTTONDOWN, 127, 635); break;
-        case 271: motion(131, 637); break;
-        case 273: motion(133, 638); break;
-        case 274: button(SDL_MOUSEBUTTONUP, 133, 638); break;
-        case 300: button(SDL_MOUSEBUTTONDOWN, 461, 733); break;
-        case 302: button(SDL_MOUSEBUTTONUP, 461, 733); break;
-        case 340: windowEvent(SDL_WINDOWEVENT_MINIMIZED); break;
-        case 350: windowEvent(SDL_WINDOWEVENT_RESTORED); break;
+        case 100: input.button(true, 320, 406); break;
+        case 103: input.button(false, 320, 406); break;
+        case 140: input.key(SDLK_ESCAPE); break;
+        case 170: input.button(true, 320, 406); break;
+        case 172: input.button(false, 320, 406); break;
+        case 220: input.button(true, 171, 265); break;
+        case 222: input.button(false, 171, 265); break;
+        case 270: input.button(true, 127, 635); break;
+        case 271: input.drag(131, 637); break;
+        case 273: input.drag(133, 638); break;
+        case 274: input.button(false, 133, 638); break;
+        case 300: input.button(true, 461, 733); break;
+        case 302: input.button(false, 461, 733); break;
+        case 340: input.window(SDL_WINDOWEVENT_MINIMIZED); break;
+        case 350: input.window(SDL_WINDOWEVENT_RESTORED); break;
         default: break;
     }
 }

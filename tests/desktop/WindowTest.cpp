@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "SyntheticInput.h"
 #include "TestPaths.h"
 #include "XvfbDisplay.h"
 #include "platform/app/Director.h"
@@ -64,26 +65,14 @@ protected:
         }
         return false;
     }
+    desktoptest::SyntheticInput input() const { return {SDL_GetWindowID(window_->sdlWindow())}; }
     void click(int x, int y) {
-        const Uint32 id = SDL_GetWindowID(window_->sdlWindow());
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = id;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-            SDL_PushEvent(&e);
-        }
+        input().button(true, x, y);
+        input().button(false, x, y);
         window_->pollEvents();
     }
     void pressKey(SDL_Keycode sym, bool repeat = false) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = SDL_GetWindowID(window_->sdlWindow());
-        e.key.keysym.sym = sym;
-        e.key.repeat = repeat ? 1 : 0;
-        SDL_PushEvent(&e);
+        input().key(sym, repeat);
         window_->pollEvents();
     }
 

@@ -1,5 +1,6 @@
 #include "XvfbDisplay.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,7 +15,18 @@ extern char** environ;
 
 namespace desktoptest {
 
+namespace {
+// SDL loads the X libraries itself and unloads them when it quits; kept loaded, what they never
+// free is reported under their names, which the leak checker's suppressions can match.
+void keepXLibrariesLoaded() {
+    for (const char* name : {"libX11.so.6", "libX11-xcb.so.1", "libXext.so.6", "libXcursor.so.1", "libXi.so.6",
+                             "libXfixes.so.3", "libXrandr.so.2", "libXss.so.1", "libxcb.so.1"})
+        dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
+}  // namespace
+
 XvfbDisplay::XvfbDisplay() {
+    keepXLibrariesLoaded();
     int fds[2];
     if (pipe(fds) != 0) {
         error_ = "no pipe";
