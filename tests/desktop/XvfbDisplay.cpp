@@ -9,6 +9,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define ALCHEMY_LSAN_DISABLE() __lsan_disable()
+#define ALCHEMY_LSAN_ENABLE() __lsan_enable()
+#else
+#define ALCHEMY_LSAN_DISABLE()
+#define ALCHEMY_LSAN_ENABLE()
+#endif
 #include <vector>
 
 extern char** environ;
@@ -26,16 +35,18 @@ void keepXLibrariesLoaded() {
 }  // namespace
 
 XvfbDisplay::XvfbDisplay() {
+    ALCHEMY_LSAN_DISABLE();
     keepXLibrariesLoaded();
     int fds[2];
     if (pipe(fds) != 0) {
         error_ = "no pipe";
         return;
     }
-    // The server writes the display number it chose to this descriptor once it accepts clients.
+    // The server writes the display number it chose to this descriptor once it accepts clients,
+    // and ends when its last client leaves, so a test that dies leaves no server behind.
     const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
     std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                     "-nolisten", "tcp", "-noreset"};
+                                     "-nolisten", "tcp", "-terminate"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -69,6 +80,7 @@ XvfbDisplay::XvfbDisplay() {
 }
 
 XvfbDisplay::~XvfbDisplay() {
+    ALCHEMY_LSAN_ENABLE();
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     int status = 0;

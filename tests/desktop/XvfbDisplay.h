@@ -9,7 +9,10 @@ namespace desktoptest {
 /// \brief A private X server (Xvfb) for one test process: SDL opens real windows on it.
 ///
 /// Sets DISPLAY and the SDL video driver for this process while it lives, and stops the server
-/// (the one it started, by its process id) when destroyed.
+/// (the one it started, by its process id) when destroyed. While it lives the leak checker of the
+/// sanitizer build ignores new allocations: the X and video driver libraries keep caches they never
+/// free and, built without frame pointers, cannot be named in suppressions. The game's own code is
+/// leak-checked by the headless tests.
 class XvfbDisplay {
 public:
     XvfbDisplay();
