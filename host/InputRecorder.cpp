@@ -12,8 +12,9 @@ std::string number(float value) {
 
 // A path as the shell reads it back, for the replay command shown in the comments.
 std::string quoted(const std::string& path) {
-    const bool plain = !path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                                "0123456789/._-+:,=@%") == std::string::npos;
+    const bool plain = !path.empty() && path.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789/._-+:,=@%") == std::string::npos;
     if (plain) return path;
     std::string out = "'";
     for (char c : path) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -23,10 +24,14 @@ std::string quoted(const std::string& path) {
 const char* verb(platform::TouchDispatcher::FeedPhase phase) {
     using P = platform::TouchDispatcher::FeedPhase;
     switch (phase) {
-        case P::Began: return "down";
-        case P::Moved: return "move";
-        case P::Ended: return "up";
-        case P::Cancelled: return "cancel";
+        case P::Began:
+            return "down";
+        case P::Moved:
+            return "move";
+        case P::Ended:
+            return "up";
+        case P::Cancelled:
+            return "cancel";
     }
     return "cancel";
 }
@@ -74,7 +79,8 @@ void InputRecorder::touch(platform::TouchDispatcher::FeedPhase phase, int id, co
 
 void InputRecorder::line(const std::string& command) {
     if (!file_) return;
-    if (std::fprintf(file_, "%ld %s\n", frame_, command.c_str()) < 0 || std::fflush(file_) != 0) failed_ = true;
+    if (std::fprintf(file_, "%ld %s\n", frame_, command.c_str()) < 0 || std::fflush(file_) != 0)
+        failed_ = true;
 }
 
 bool InputRecorder::finish(long frames) {

@@ -43,7 +43,8 @@ Found search(platform::Node* node, platform::ControlButton*& out) {
         const Found f = search(it->get(), out);
         if (f != Found::Nothing) return f;
     }
-    if (auto* button = platform::dyncast<platform::ControlButton>(node); button && rank(*button) != kNotBack) {
+    if (auto* button = platform::dyncast<platform::ControlButton>(node);
+        button && rank(*button) != kNotBack) {
         out = button;
         return Found::Button;
     }
@@ -51,7 +52,9 @@ Found search(platform::Node* node, platform::ControlButton*& out) {
 }
 }  // namespace
 
-bool BackGesture::isBackButton(const platform::ControlButton& button) { return rank(button) != kNotBack; }
+bool BackGesture::isBackButton(const platform::ControlButton& button) {
+    return rank(button) != kNotBack;
+}
 
 platform::ControlButton* BackGesture::findButton(platform::Node* scene) {
     platform::ControlButton* first = nullptr;
@@ -76,7 +79,8 @@ bool BackGesture::perform(platform::Node* scene) {
     if (!platform::Director::getInstance().getTouchDispatcher().isDispatchEvents()) return false;
     platform::RefPtr<platform::ControlButton> button(findButton(scene));
     if (!button) return false;
-    button->sendActionsForControlEvents(platform::ControlEvent::TouchDown | platform::ControlEvent::TouchUpInside);
+    button->sendActionsForControlEvents(platform::ControlEvent::TouchDown |
+                                        platform::ControlEvent::TouchUpInside);
     return true;
 }
 

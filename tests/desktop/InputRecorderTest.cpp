@@ -46,8 +46,8 @@ TEST(InputRecorder, WritesWhatTheInputReaderReadsBackToTheSameNumbers) {
         int id;
         platform::Point at;
     };
-    const Expected expected[] = {{0, K::Down, 0, a},   {7, K::Move, 0, b},        {7, K::Up, 0, b},
-                                 {7, K::Back, 0, {}},  {9, K::Cancel, 101, c},    {9, K::Background, 0, {}},
+    const Expected expected[] = {{0, K::Down, 0, a},       {7, K::Move, 0, b},     {7, K::Up, 0, b},
+                                 {7, K::Back, 0, {}},      {9, K::Cancel, 101, c}, {9, K::Background, 0, {}},
                                  {9, K::Foreground, 0, {}}};
     ASSERT_EQ(script->commands().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -60,7 +60,8 @@ protected:
     bool settle(int width, int height) {
         for (int i = 0; i < 200; ++i) {
             window_->pollEvents();
-            if (view_->getFrameSize() == Size(static_cast<float>(width), static_cast<float>(height))) return true;
+            if (view_->getFrameSize() == Size(static_cast<float>(width), static_cast<float>(height)))
+                return true;
             SDL_Delay(10);
         }
         return false;
@@ -116,7 +117,9 @@ TEST_F(WindowTest, AfterAResizeTheDesignStaysLetterBoxedAndClicksLandOnTheSameDe
         const PngImage image = PngImage::load(shot);
         ASSERT_EQ(image.width(), c.width);
         ASSERT_EQ(image.height(), c.height);
-        auto white = [&](float x, float y) { return image.pixel(static_cast<int>(x), static_cast<int>(y)).r == 255; };
+        auto white = [&](float x, float y) {
+            return image.pixel(static_cast<int>(x), static_cast<int>(y)).r == 255;
+        };
         EXPECT_TRUE(white(c.width / 2.0f, c.height / 2.0f)) << "the design area is drawn in the middle";
         EXPECT_TRUE(white(left + 2, bottom + 2)) << "and reaches its corner";
         if (left >= 2) {

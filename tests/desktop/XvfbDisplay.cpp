@@ -28,8 +28,8 @@ namespace {
 // SDL loads the X libraries itself and unloads them when it quits; kept loaded, what they never
 // free is reported under their names, which the leak checker's suppressions can match.
 void keepXLibrariesLoaded() {
-    for (const char* name : {"libX11.so.6", "libX11-xcb.so.1", "libXext.so.6", "libXcursor.so.1", "libXi.so.6",
-                             "libXfixes.so.3", "libXrandr.so.2", "libXss.so.1", "libxcb.so.1"})
+    for (const char* name : {"libX11.so.6", "libX11-xcb.so.1", "libXext.so.6", "libXcursor.so.1",
+                             "libXi.so.6", "libXfixes.so.3", "libXrandr.so.2", "libXss.so.1", "libxcb.so.1"})
         dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 }
 }  // namespace
@@ -45,8 +45,9 @@ XvfbDisplay::XvfbDisplay() {
     // The server writes the display number it chose to this descriptor once it accepts clients,
     // and ends when its last client leaves, so a test that dies leaves no server behind.
     const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                     "-nolisten", "tcp", "-terminate"};
+    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                     "-screen",       "0",          screen,
+                                     "-nolisten",     "tcp",        "-terminate"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

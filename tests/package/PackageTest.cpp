@@ -52,9 +52,9 @@ class Package : public ::testing::Test {
 protected:
     /// Installs this build into `prefix` as `make install PREFIX=...` does.
     void install(const fs::path& prefix) {
-        const auto run = ProcessRun::run(
-            {ALCHEMY_CMAKE_COMMAND, "--install", testsupport::binaryDir().string(), "--prefix", prefix.string()},
-            dir_.path() / "install.log");
+        const auto run = ProcessRun::run({ALCHEMY_CMAKE_COMMAND, "--install",
+                                          testsupport::binaryDir().string(), "--prefix", prefix.string()},
+                                         dir_.path() / "install.log");
         ASSERT_EQ(run.status, 0) << run.output;
     }
     std::string output(const std::vector<std::string>& argv) {
@@ -72,27 +72,31 @@ TEST_F(Package, TheInstalledGameRunsHeadlessFromAnotherFolderOnItsInstalledAsset
     const fs::path prefix = dir_.path() / "stage";
     install(prefix);
 
-    for (const char* file : {"bin/alchemy", "bin/alchemy-server", "bin/layout-check", "share/applications/alchemy.desktop",
-                             "share/doc/alchemy/README.md", "share/alchemy/assets/resources-small/data/gameMaster.sqlite3",
-                             "share/alchemy/assets/resources-large/data/game.sqlite3"})
+    for (const char* file :
+         {"bin/alchemy", "bin/alchemy-server", "bin/layout-check", "share/applications/alchemy.desktop",
+          "share/doc/alchemy/README.md", "share/alchemy/assets/resources-small/data/gameMaster.sqlite3",
+          "share/alchemy/assets/resources-large/data/game.sqlite3"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     for (int size : {48, 64, 128, 256}) {
-        const auto icon = platform::PngImage::load(
-            (prefix / ("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/alchemy.png"))
-                .string());
+        const auto icon =
+            platform::PngImage::load((prefix / ("share/icons/hicolor/" + std::to_string(size) + "x" +
+                                                std::to_string(size) + "/apps/alchemy.png"))
+                                         .string());
         EXPECT_EQ(icon.width(), size);
         EXPECT_EQ(icon.height(), size);
     }
     // The font the screens name is Debian's M+ file, linked rather than copied.
     for (const char* folder : {"resources-small", "resources-large"}) {
-        const fs::path font = prefix / "share/alchemy/assets" / folder / "kivoResources/font/mplus-2c-heavy.ttf";
+        const fs::path font =
+            prefix / "share/alchemy/assets" / folder / "kivoResources/font/mplus-2c-heavy.ttf";
         ASSERT_TRUE(fs::is_symlink(font)) << font;
         EXPECT_EQ(fs::read_symlink(font), fs::path(ALCHEMY_MPLUS_FONT));
     }
 
     std::map<std::string, std::string> entry;
     for (const std::string& line : lines(readFile(prefix / "share/applications/alchemy.desktop")))
-        if (auto eq = line.find('='); eq != std::string::npos) entry[line.substr(0, eq)] = line.substr(eq + 1);
+        if (auto eq = line.find('='); eq != std::string::npos)
+            entry[line.substr(0, eq)] = line.substr(eq + 1);
     EXPECT_EQ(entry["Type"], "Application");
     EXPECT_EQ(entry["Icon"], "alchemy");
     EXPECT_EQ(entry["Exec"].rfind("alchemy", 0), 0u) << entry["Exec"];
@@ -101,13 +105,14 @@ TEST_F(Package, TheInstalledGameRunsHeadlessFromAnotherFolderOnItsInstalledAsset
     // Run from a folder that holds nothing of the game: the binary finds its assets by itself.
     const fs::path elsewhere = dir_.path() / "elsewhere";
     fs::create_directories(elsewhere);
-    const auto run = ProcessRun::run({(prefix / "bin/alchemy").string(), "--headless", "--frames", "90", "--goto",
-                                      "alchemy", "--data-dir", "data", "--screenshot", "shot.png"},
+    const auto run = ProcessRun::run({(prefix / "bin/alchemy").string(), "--headless", "--frames", "90",
+                                      "--goto", "alchemy", "--data-dir", "data", "--screenshot", "shot.png"},
                                      dir_.path() / "run.log", elsewhere);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("assets in " + (prefix / "share/alchemy/assets").string()), std::string::npos)
         << run.output;
-    EXPECT_TRUE(fs::exists(elsewhere / "data/game.sqlite3")) << "relative paths are taken from the working folder";
+    EXPECT_TRUE(fs::exists(elsewhere / "data/game.sqlite3"))
+        << "relative paths are taken from the working folder";
     const auto shot = platform::PngImage::load((elsewhere / "shot.png").string());
     ASSERT_EQ(shot.width(), 640);
     // The alchemy screen's pictures, not the placeholder boxes of missing files.
@@ -117,8 +122,8 @@ TEST_F(Package, TheInstalledGameRunsHeadlessFromAnotherFolderOnItsInstalledAsset
 
 TEST_F(Package, TheDebianPackageNamesTheLibrariesItLinksAndHoldsWhatIsInstalled) {
     const fs::path out = dir_.path() / "out";
-    output({ALCHEMY_CPACK_COMMAND, "-G", "DEB", "--config", (testsupport::binaryDir() / "CPackConfig.cmake").string(),
-            "-B", out.string()});
+    output({ALCHEMY_CPACK_COMMAND, "-G", "DEB", "--config",
+            (testsupport::binaryDir() / "CPackConfig.cmake").string(), "-B", out.string()});
     fs::path deb;
     for (const auto& f : fs::directory_iterator(out))
         if (f.path().extension() == ".deb") deb = f.path();
@@ -137,7 +142,8 @@ TEST_F(Package, TheDebianPackageNamesTheLibrariesItLinksAndHoldsWhatIsInstalled)
     std::set<std::string> depends;
     {
         std::istringstream in(control["Depends"]);
-        for (std::string item; std::getline(in, item, ',');) depends.insert(trim(item.substr(0, item.find('('))));
+        for (std::string item; std::getline(in, item, ',');)
+            depends.insert(trim(item.substr(0, item.find('('))));
     }
     // Every name is a real package (installed here, since the game was built against it).
     for (const std::string& name : depends) {
@@ -159,9 +165,10 @@ TEST_F(Package, TheDebianPackageNamesTheLibrariesItLinksAndHoldsWhatIsInstalled)
         ASSERT_NE(at, std::string::npos) << line;
         EXPECT_EQ(line.compare(at, 6, " ./usr"), 0) << line;
     }
-    EXPECT_NE(listing.find("./usr/share/alchemy/assets/resources-small/kivoResources/font/mplus-2c-heavy.ttf -> " +
-                           std::string(ALCHEMY_MPLUS_FONT)),
-              std::string::npos);
+    EXPECT_NE(
+        listing.find("./usr/share/alchemy/assets/resources-small/kivoResources/font/mplus-2c-heavy.ttf -> " +
+                     std::string(ALCHEMY_MPLUS_FONT)),
+        std::string::npos);
 
     // The packages of every library the programs need, and of the font the assets link to.
     std::set<std::string> needed;
@@ -187,12 +194,14 @@ TEST_F(Package, TheDebianPackageNamesTheLibrariesItLinksAndHoldsWhatIsInstalled)
             const auto sep = line.find(": /");
             if (sep == std::string::npos) continue;
             std::istringstream in(line.substr(0, sep));
-            for (std::string pkg; std::getline(in, pkg, ',');) owners.insert(trim(pkg.substr(0, pkg.find(':'))));
+            for (std::string pkg; std::getline(in, pkg, ',');)
+                owners.insert(trim(pkg.substr(0, pkg.find(':'))));
         }
         EXPECT_FALSE(owners.empty()) << pattern;
-        const bool named = std::any_of(owners.begin(), owners.end(), [&](const std::string& p) { return depends.count(p); });
-        EXPECT_TRUE(named) << pattern << " comes from " << *owners.begin() << ", which Depends does not name: "
-                           << control["Depends"];
+        const bool named =
+            std::any_of(owners.begin(), owners.end(), [&](const std::string& p) { return depends.count(p); });
+        EXPECT_TRUE(named) << pattern << " comes from " << *owners.begin()
+                           << ", which Depends does not name: " << control["Depends"];
     }
 
     // The passphrase is in the game's binary and nowhere else in the package.
@@ -202,7 +211,10 @@ TEST_F(Package, TheDebianPackageNamesTheLibrariesItLinksAndHoldsWhatIsInstalled)
         const fs::path file = extracted / f;
         if (fs::is_symlink(file)) continue;
         const std::string data = readFile(file);
-        if (data.rfind("\x7f" "ELF", 0) == 0) continue;
+        if (data.rfind("\x7f"
+                       "ELF",
+                       0) == 0)
+            continue;
         // Not printed: a failure names the file only.
         EXPECT_EQ(data.find(passphrase), std::string::npos) << f << " holds the database passphrase";
     }

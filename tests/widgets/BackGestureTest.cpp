@@ -65,8 +65,7 @@ TEST_F(BackGestureTest, PressesTheBackLikeButtonOfEachKindOfWindow) {
         {"tab window as its layout has it (back hidden): its cancel (close) button",
          [this] { openWindow()->show(1); }, "TabWindow::onClose()"},
         // The pad's Cancel has no member name: it is found by its handler.
-        {"number pad", [this] { scene()->addChild(myui::NumPad::create()); },
-         myui::NumPad::kCancelEvent},
+        {"number pad", [this] { scene()->addChild(myui::NumPad::create()); }, myui::NumPad::kCancelEvent},
         {"question dialog", [this] { openDialog(layer::InfoDialogLayer::create()); },
          layer::InfoDialogLayer::kCancelKey},
     };
