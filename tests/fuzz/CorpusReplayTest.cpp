@@ -105,6 +105,7 @@ TEST(FuzzCorpus, InputFilesReplay) {
         {"many-commands.txt", {true, "", 3000}},
         {"bad-id.txt", {false, "line 1: up needs a touch id from 0 to 1000", 0}},
         {"pinch.txt", {true, "", 11}},
+        {"back.txt", {true, "", 3}},
     };
     int checked = 0;
     for (const auto& file : files(corpus("input"))) {
@@ -118,8 +119,9 @@ TEST(FuzzCorpus, InputFilesReplay) {
         EXPECT_EQ(outcome.error, it->second.error);
         EXPECT_EQ(outcome.commands, it->second.commands);
         if (outcome.parsed) {
-            // Everything but the background and foreground of the basic file is a touch.
-            EXPECT_EQ(outcome.touchesDelivered, outcome.commands - (name == "basic.txt" ? 2 : 0));
+            // Everything but the background and foreground of the basic file and the back gestures is a touch.
+            const int others = name == "basic.txt" ? 2 : name == "back.txt" ? 2 : 0;
+            EXPECT_EQ(outcome.touchesDelivered, outcome.commands - others);
         }
     }
     EXPECT_EQ(checked, static_cast<int>(expected.size())) << "a reproducer is missing from the corpus";

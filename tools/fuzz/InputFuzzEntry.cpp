@@ -5,6 +5,7 @@
 #include <set>
 
 #include "FuzzStage.h"
+#include "UI/BackGesture.h"
 #include "platform/app/Director.h"
 #include "platform/host/InputScript.h"
 #include "platform/scene/ControlButton.h"
@@ -74,8 +75,9 @@ InputFuzzEntry::Outcome InputFuzzEntry::run(const std::string& input) {
                 case K::Tap: platform::TestHarness::tapAt(c.at); break;
                 case K::Background: platform::Director::getInstance().stopAnimation(); break;
                 case K::Foreground: platform::Director::getInstance().startAnimation(); break;
+                case K::Back: myui::BackGesture::perform(platform::Director::getInstance().getRunningScene()); break;
             }
-            if (c.kind != K::Background && c.kind != K::Foreground) ++outcome.touchesDelivered;
+            if (c.kind != K::Background && c.kind != K::Foreground && c.kind != K::Back) ++outcome.touchesDelivered;
         }
         platform::TestHarness::step(1);
     }

@@ -5,7 +5,8 @@
 namespace fuzz {
 
 /// \brief One fuzz input as the headless host's input file: parsed, then every frame's commands
-/// looked up and delivered as touches to a scene of a touch layer, a button and a scroll view.
+/// looked up and delivered (touches to a scene of a touch layer, a button and a scroll view; the
+/// back gesture as the host performs it).
 ///
 /// Breaking a rule of the parser (a refusal that names no line, a message with a raw control
 /// character, commands lost or doubled by the per-frame look-up) aborts, so a fuzzer counts it.
