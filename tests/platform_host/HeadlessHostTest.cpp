@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +102,14 @@ TEST_F(HeadlessHost, WrongArgumentsAndInputStopTheRunBeforeItStarts) {
         {{"--frames", "5", "--input", (dir_.path() / "bad.txt").string(), "--data-dir", data}, "--input"},
         {{"--frames", "5", "--screenshot-every", "2", data, "--data-dir", data}, "--screenshot-every"},
         {{"--screenshot", (dir_.path() / "window.png").string(), "--data-dir", data}, "--screenshot"},
+        // Recording is the window's; a replay is headless with --input.
+        {{"--headless", "--frames", "5", "--record", (dir_.path() / "rec.txt").string(), "--data-dir", data}, "--record"},
+        {{"--frames", "5", "--start-time", "1800000000", "--data-dir", data}, "--start-time"},
+        {{"--headless", "--frames", "5", "--start-time", "soon", "--data-dir", data}, "--start-time"},
+        // Checked before any window opens, so a wrong name costs nothing.
+        {{"--frames", "5", "--record", (dir_.path() / "no-folder" / "rec.txt").string(), "--data-dir", data},
+         "cannot write"},
+        {{"--frames", "5", "--record", dir_.path().string(), "--data-dir", data}, "not a file name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);

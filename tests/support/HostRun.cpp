@@ -2,10 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "TestPaths.h"
 
@@ -13,9 +9,16 @@ extern char** environ;
 
 namespace testsupport {
 
-int startHost(const std::vector<std::string>& args, const std::filesystem::path& log) {
+namespace {
+std::vector<std::string> hostCommand(const std::vector<std::string>& args) {
     std::vector<std::string> all = {(binaryDir() / "host/alchemy").string()};
     all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+}  // namespace
+
+int startHost(const std::vector<std::string>& args, const std::filesystem::path& log) {
+    std::vector<std::string> all = hostCommand(args);
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -30,19 +33,7 @@ int startHost(const std::vector<std::string>& args, const std::filesystem::path&
 }
 
 HostRun runHost(const std::vector<std::string>& args, const std::filesystem::path& log) {
-    std::filesystem::remove(log);
-    HostRun run;
-    const pid_t pid = startHost(args, log);
-    if (pid > 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    return run;
+    return ProcessRun::run(hostCommand(args), log);
 }
 
 }  // namespace testsupport

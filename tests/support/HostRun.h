@@ -4,18 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "ProcessRun.h"
+
 namespace testsupport {
 
-struct HostRun {
-    int status = -1;  // exit status, -1 when it could not start or was killed
-    std::string output;
-};
+using HostRun = ProcessRun;
 
-/// Starts the desktop host as a person would, without a shell, its output appended to `log`;
-/// the process id, or -1 when it could not start.
+/// Starts the desktop host as a person would, without a shell, its output appended to `log`, and
+/// returns at once: the process id, or -1 when it could not start (for tests that stop it).
 int startHost(const std::vector<std::string>& args, const std::filesystem::path& log);
 
-/// The desktop host run to its end, its output (written to `log`) returned.
+/// The desktop host run to its end.
 HostRun runHost(const std::vector<std::string>& args, const std::filesystem::path& log);
 
 }  // namespace testsupport
