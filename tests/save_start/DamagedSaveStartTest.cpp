@@ -100,6 +100,7 @@ TEST_F(DamagedSaveStart, AMissingAssetIsAClearErrorAndANonZeroExit) {
     fs::copy(testsupport::assetsDir(), assets, fs::copy_options::recursive);
     for (const char* folder : {"resources-small", "resources-large"}) fs::remove(assets / folder / "data/game.sqlite3");
     const testsupport::HostRun run = start(dir_.path() / "no-asset", "", "no-asset", {"--assets", assets.string()});
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.output.find("cannot read the asset data/game.sqlite3"), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 1) << "an error exit, not an abort";
+    EXPECT_NE(run.output.find("The game cannot start: cannot read the asset data/game.sqlite3"), std::string::npos)
+        << run.output;
 }
