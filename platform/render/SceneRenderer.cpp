@@ -65,54 +65,78 @@ SDL_BlendMode blitModeFor(SDL_BlendMode mode, bool opaqueSource) {
     return mode == SDL_BLENDMODE_BLEND && opaqueSource ? SDL_BLENDMODE_NONE : mode;
 }
 
-bool everyPixelOpaque(SDL_Surface* surface) {
+// Whether every pixel of `part` of `surface` is opaque; false for formats it cannot read.
+bool everyPixelOpaque(SDL_Surface* surface, const SDL_Rect& part) {
     if (!surface->format->Amask) return true;
+    if (surface->format->BytesPerPixel != 4) return false;
+    SDL_Rect inside{};
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&part, &whole, &inside)) return true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const Uint32 amask = surface->format->Amask;
     bool opaque = true;
-    if (surface->format->BytesPerPixel == 4) {
-        const Uint32 amask = surface->format->Amask;
-        for (int y = 0; y < surface->h && opaque; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
-            for (int x = 0; x < surface->w; ++x) {
-                if ((row[x] & amask) != amask) {
-                    opaque = false;
-                    break;
-                }
+    for (int y = inside.y; y < inside.y + inside.h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = inside.x; x < inside.x + inside.w; ++x) {
+            if ((row[x] & amask) != amask) {
+                opaque = false;
+                break;
             }
         }
-    } else {
-        opaque = false;
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return opaque;
 }
 
-// The pixels whose centres lie in [from, to): the rule the triangle filler follows. An edge at
-// infinity lands on the bound of PixelRect.
+// The pixels from `from` to `to` as the software triangle filler covers them: it drops the
+// fractions of vertex positions, so [floor(from), floor(to)). An edge at infinity lands on the
+// bound of PixelRect.
 bool pixelSpan(double from, double to, int& first, int& end) {
     if (std::isnan(from) || std::isnan(to)) return false;
-    first = PixelRect::toInt(std::ceil(from - 0.5));
-    end = PixelRect::toInt(std::ceil(to - 0.5));
+    first = PixelRect::toInt(std::floor(from));
+    end = PixelRect::toInt(std::floor(to));
     return end > first;
 }
 
-// A texture coordinate that lands on a whole texel (within rounding), as a blit's source needs.
-bool wholeTexel(double coordinate, int size, int& texel) {
-    const double t = coordinate * size;
-    const double rounded = std::round(t);
-    if (!(std::abs(t - rounded) < 1e-3) || rounded < 0 || rounded > size) return false;
-    texel = static_cast<int>(rounded);
+// One axis of a blit: target pixels from `from` to `to` show texture coordinates `u0` to `u1` of a
+// texture `size` texels long. A blit copies whole texels, so a coordinate that falls between two
+// (nine-slice cuts at a third of a picture) takes the nearest texel boundary; the pixel edges stay,
+// so neighbouring pieces still meet exactly. False when the piece is mirrored or thinner than a
+// texel.
+bool blitAxis(double from, double to, double u0, double u1, int size, int& first, int& end, int& texel,
+              int& texels) {
+    const double t0 = u0 * size, t1 = u1 * size;
+    if (!(t1 > t0) || t0 < -1e-3 || t1 > size + 1e-3) return false;
+    const double r0 = std::round(t0), r1 = std::round(t1);
+    if (r1 <= r0) return false;
+    if (!pixelSpan(from, to, first, end)) first = end = 0;
+    texel = static_cast<int>(r0);
+    texels = static_cast<int>(r1 - r0);
     return true;
 }
+
 }  // namespace
 
 struct SceneRenderer::Impl {
-    // A texture as drawn: its pixel size and whether every pixel is opaque.
+    // A texture as drawn: its pixel size and which of its parts are opaque (asked per part, as
+    // the middle of a nine-slice panel often is while its corners are not).
     struct Paint {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        bool opaque = false;
+        SDL_Surface* pixels = nullptr;  // while drawing; null for labels (text is never opaque)
+        std::unordered_map<std::uint64_t, bool> opaqueParts;
+
+        bool isOpaque(const SDL_Rect& part) {
+            if (!pixels) return false;
+            const std::uint64_t key = (static_cast<std::uint64_t>(part.x & 0xffff) << 48) |
+                                      (static_cast<std::uint64_t>(part.y & 0xffff) << 32) |
+                                      (static_cast<std::uint64_t>(part.w & 0xffff) << 16) |
+                                      static_cast<std::uint64_t>(part.h & 0xffff);
+            auto it = opaqueParts.find(key);
+            if (it == opaqueParts.end()) it = opaqueParts.emplace(key, everyPixelOpaque(pixels, part)).first;
+            return it->second;
+        }
     };
     struct CachedTexture {
         std::weak_ptr<TexturePixels> pixels;
@@ -182,11 +206,7 @@ struct SceneRenderer::Impl {
         pixelScale = s * std::min(kx, ky);
     }
 
-    static Paint paintOf(SDL_Texture* texture, SDL_Surface* surface) {
-        return Paint{texture, surface->w, surface->h, everyPixelOpaque(surface)};
-    }
-
-    const Paint* textureFor(Texture2D* tex) {
+    Paint* textureFor(Texture2D* tex) {
         if (!tex) return nullptr;
         auto pixels = std::static_pointer_cast<TexturePixels>(tex->getRendererData());
         if (!pixels && !tex->getKey().empty() && reportedBare.insert(tex->getKey()).second) {
@@ -196,12 +216,19 @@ struct SceneRenderer::Impl {
         }
         if (!pixels || !pixels->surface()) return nullptr;
         auto it = textures.find(pixels->serial());
-        if (it != textures.end()) return &it->second.paint;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels->surface());
-        if (!t) return nullptr;
-        CachedTexture& entry = textures[pixels->serial()];
-        entry = CachedTexture{pixels, paintOf(t, pixels->surface())};
-        return &entry.paint;
+        if (it == textures.end()) {
+            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels->surface());
+            if (!t) return nullptr;
+            CachedTexture& entry = textures[pixels->serial()];
+            entry.pixels = pixels;
+            entry.paint.texture = t;
+            entry.paint.w = pixels->surface()->w;
+            entry.paint.h = pixels->surface()->h;
+            it = textures.find(pixels->serial());
+        }
+        // The caller holds the texture, so its pixels live at least until this quad is drawn.
+        it->second.paint.pixels = pixels->surface();
+        return &it->second.paint;
     }
 
     void pruneCaches() {
@@ -234,7 +261,7 @@ struct SceneRenderer::Impl {
     // One quad of node-space rectangle `r` with texture coordinates `uv`; without `paint`, a fill
     // of `color`. A quad that stays axis-aligned on the target goes in as a blit or a rectangle
     // fill: the software renderer's triangle filler costs about four times as much per pixel.
-    void quad(const AffineTransform& world, const Rect& r, const Paint* paint, const UvRect& uv, SDL_Color color,
+    void quad(const AffineTransform& world, const Rect& r, Paint* paint, const UvRect& uv, SDL_Color color,
               SDL_BlendMode mode) {
         if (!(r.size.width > 0) || !(r.size.height > 0)) return;
         const AffineTransform m = toPixels.concat(world);
@@ -243,33 +270,33 @@ struct SceneRenderer::Impl {
     }
 
     // False when the quad needs the triangle filler (turned, mirrored, or cut between texels).
-    bool blit(const AffineTransform& m, const Rect& r, const Paint* paint, const UvRect& uv, SDL_Color color,
+    bool blit(const AffineTransform& m, const Rect& r, Paint* paint, const UvRect& uv, SDL_Color color,
               SDL_BlendMode mode) {
         if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d < 0)) return false;
         const Point bottomLeft = m.apply(Point(r.getMinX(), r.getMinY()));
         const Point topRight = m.apply(Point(r.getMaxX(), r.getMaxY()));
         SDL_Rect dst{};
         int right = 0, bottom = 0;
-        // Covering no pixel centre (or not a number), it draws nothing, as the triangles would.
-        if (!pixelSpan(bottomLeft.x, topRight.x, dst.x, right) || !pixelSpan(topRight.y, bottomLeft.y, dst.y, bottom))
-            return true;
-        dst.w = right - dst.x;
-        dst.h = bottom - dst.y;
         if (!paint) {
+            // Covering no pixel (or not a number), it draws nothing, as the triangles would.
+            if (!pixelSpan(bottomLeft.x, topRight.x, dst.x, right) ||
+                !pixelSpan(topRight.y, bottomLeft.y, dst.y, bottom))
+                return true;
+            dst.w = right - dst.x;
+            dst.h = bottom - dst.y;
             SDL_SetRenderDrawBlendMode(renderer, blitModeFor(mode, color.a == 255));
             SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
             SDL_RenderFillRect(renderer, &dst);
             return true;
         }
         SDL_Rect src{};
-        int srcRight = 0, srcBottom = 0;
-        if (!wholeTexel(uv.u0, paint->w, src.x) || !wholeTexel(uv.u1, paint->w, srcRight) ||
-            !wholeTexel(uv.v0, paint->h, src.y) || !wholeTexel(uv.v1, paint->h, srcBottom) || srcRight <= src.x ||
-            srcBottom <= src.y)
+        if (!blitAxis(bottomLeft.x, topRight.x, uv.u0, uv.u1, paint->w, dst.x, right, src.x, src.w) ||
+            !blitAxis(topRight.y, bottomLeft.y, uv.v0, uv.v1, paint->h, dst.y, bottom, src.y, src.h))
             return false;
-        src.w = srcRight - src.x;
-        src.h = srcBottom - src.y;
-        SDL_SetTextureBlendMode(paint->texture, blitModeFor(mode, paint->opaque && color.a == 255));
+        dst.w = right - dst.x;
+        dst.h = bottom - dst.y;
+        if (dst.w <= 0 || dst.h <= 0) return true;
+        SDL_SetTextureBlendMode(paint->texture, blitModeFor(mode, color.a == 255 && paint->isOpaque(src)));
         SDL_SetTextureColorMod(paint->texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(paint->texture, color.a);
         SDL_RenderCopy(renderer, paint->texture, &src, &dst);
@@ -348,7 +375,7 @@ struct SceneRenderer::Impl {
     void drawSprite(Sprite* s, const AffineTransform& world) {
         Texture2D* tex = s->getTexture();
         if (!tex) return;
-        const Paint* t = textureFor(tex);
+        Paint* t = textureFor(tex);
         const Size size = s->getContentSize();
         if (!t) return bareBox(world, size);
         UvRect uv = uvFor(tex, s->getTextureRect());
@@ -365,7 +392,7 @@ struct SceneRenderer::Impl {
     void drawScale9(Scale9Sprite* s, const AffineTransform& world) {
         Texture2D* tex = s->getTexture();
         if (!tex) return;
-        const Paint* t = textureFor(tex);
+        Paint* t = textureFor(tex);
         const Size size = s->getContentSize();
         if (!t) return bareBox(world, size);
         const Rect frame = s->getTextureRect();
@@ -434,13 +461,15 @@ struct SceneRenderer::Impl {
             entry.h = surface->h;
             surface = cutToDrawableSize(surface, text);
             if (!surface) return;
-            entry.paint = paintOf(SDL_CreateTextureFromSurface(renderer, surface), surface);
+            entry.paint.texture = SDL_CreateTextureFromSurface(renderer, surface);
+            entry.paint.w = surface->w;
+            entry.paint.h = surface->h;
             SDL_FreeSurface(surface);
             if (!entry.paint.texture) return;
             it = labels.emplace(key, entry).first;
         }
         it->second.lastFrame = frame;
-        const Paint& paint = it->second.paint;
+        Paint& paint = it->second.paint;
         const float w = static_cast<float>(it->second.w) / pixelScale;
         const float h = static_cast<float>(it->second.h) / pixelScale;
         float x = 0, y = 0;
@@ -464,7 +493,7 @@ struct SceneRenderer::Impl {
         Sprite* sprite = timer->getSprite();
         Texture2D* tex = sprite ? sprite->getTexture() : nullptr;
         if (!tex) return;
-        const Paint* t = textureFor(tex);
+        Paint* t = textureFor(tex);
         const Size size = timer->getContentSize();
         if (!t) return bareBox(world, size);
         const Rect tr = sprite->getTextureRect();
