@@ -21,7 +21,13 @@ bool mentionsRollback(const std::string& sql) {
 
 }  // namespace
 
-Database::Database(const std::string& path) : path_(path) {
+namespace {
+// Statements kept per connection; beyond this the least recently used idle one is finalized, so
+// conditions formatted with changing numbers cannot grow the cache without end.
+constexpr std::size_t kKeptStatements = 128;
+}  // namespace
+
+Database::Database(const std::string& path, Locking locking) : path_(path) {
     std::cout << "Database open: " << path << std::endl;
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -43,6 +49,8 @@ Database::Database(const std::string& path) : path_(path) {
     }
     if (!codecActive)
         throw database_error("database error: the encryption codec is not active, refusing " + path);
+    // Before the first read, which takes the lock.
+    if (locking == Locking::Exclusive) dbExecQuery("PRAGMA locking_mode = EXCLUSIVE;");
 
     // A wrong passphrase shows only at the first read of the file.
     try {
@@ -55,7 +63,80 @@ Database::Database(const std::string& path) : path_(path) {
     dbExecQuery("PRAGMA synchronous = FULL;");
 }
 
-Database::~Database() = default;
+// Kept statements go first: a connection with statements left open cannot close.
+Database::~Database() {
+    for (auto& [sql, kept] : statements_) sqlite3_finalize(kept.statement);
+    for (auto& [statement, kept] : lent_)
+        if (!kept) sqlite3_finalize(statement);
+}
+
+sqlite3_stmt* Database::borrowStatement(const std::string& sql) {
+    const auto prepare = [this, &sql] {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle(), sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+            SQLITE_OK) {
+            std::string message = sqlite3_errmsg(handle());
+            sqlite3_finalize(statement);
+            throw database_error(message);
+        }
+        if (statement == nullptr) throw database_error("not an SQL statement: " + sql);
+        return statement;
+    };
+    auto it = statements_.find(sql);
+    if (it != statements_.end() && it->second.lent) {
+        sqlite3_stmt* fresh = prepare();
+        lent_[fresh] = nullptr;
+        return fresh;
+    }
+    if (it == statements_.end()) {
+        sqlite3_stmt* statement = prepare();
+        if (statements_.size() >= kKeptStatements) {
+            auto oldest = statements_.end();
+            for (auto e = statements_.begin(); e != statements_.end(); ++e)
+                if (!e->second.lent && (oldest == statements_.end() || e->second.lastUse < oldest->second.lastUse))
+                    oldest = e;
+            if (oldest != statements_.end()) {
+                sqlite3_finalize(oldest->second.statement);
+                statements_.erase(oldest);
+            }
+        }
+        it = statements_.emplace(sql, KeptStatement{statement, false, 0}).first;
+    }
+    it->second.lent = true;
+    it->second.lastUse = ++uses_;
+    lent_[it->second.statement] = &it->second;
+    return it->second.statement;
+}
+
+void Database::returnStatement(sqlite3_stmt* statement) {
+    if (statement == nullptr) return;
+    auto it = lent_.find(statement);
+    if (it == lent_.end() || it->second == nullptr) {
+        if (it != lent_.end()) lent_.erase(it);
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    it->second->lent = false;
+    lent_.erase(it);
+}
+
+void Database::runStatement(const std::string& sql, const SqlValues& parameters) {
+    notifyStatement(sql);
+    const bool wasInTransaction = inTransaction();
+    try {
+        SQLiteSelect statement(*this, sql);
+        statement.bind(parameters);
+        while (statement.step()) {
+        }
+    } catch (const database_error&) {
+        // SQLite may have rolled the transaction back by itself (a full disk, for example).
+        if (wasInTransaction && !inTransaction()) transactionEnded(false);
+        throw;
+    }
+    if (wasInTransaction && !inTransaction()) transactionEnded(!mentionsRollback(sql));
+}
 
 void Database::dbExecQuery(const std::string& sql) {
     notifyStatement(sql);
@@ -74,18 +155,18 @@ void Database::dbExecQuery(const std::string& sql) {
 
 int Database::countRows(const std::string& sql, const SqlValues& parameters) {
     notifyStatement(sql);
-    SQLiteSelect select(handle(), sql);
+    SQLiteSelect select(*this, sql);
     select.bind(parameters);
     return select.step() ? select.get_int(0) : 0;
 }
 
 std::int64_t Database::allocId(const std::string& table) {
-    dbExecQuery("INSERT INTO " + table + " (id) VALUES (NULL);");
+    runStatement("INSERT INTO " + table + " (id) VALUES (NULL);");
     return sqlite3_last_insert_rowid(handle());
 }
 
 void Database::dbDeleteRows(const std::string& table, const std::string& column, std::int64_t id) {
-    dbExecQuery("DELETE FROM " + table + " WHERE " + column + "=" + std::to_string(id) + ";");
+    runStatement("DELETE FROM " + table + " WHERE " + column + "=?;", SqlValues{SqlValue{id}});
 }
 
 bool Database::inTransaction() const { return sqlite3_get_autocommit(handle()) == 0; }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Mapping/AssignId.h"
@@ -27,9 +28,14 @@ namespace marrowdin {
 /// made in memory before the failure, can never be saved later by accident.
 class Database {
 public:
+    /// Exclusive: the connection keeps the file locked from its first read (from its first write,
+    /// for other readers) until it closes, so no statement pays the lock's system calls. For a
+    /// file that one process owns.
+    enum class Locking { Normal, Exclusive };
+
     /// Opens and keys the file with the build's passphrase, and refuses a connection on which the
     /// codec is not active (a plain file would be read and written unencrypted).
-    explicit Database(const std::string& path);
+    explicit Database(const std::string& path, Locking locking = Locking::Normal);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -79,6 +85,14 @@ public:
     sqlite3* handle() const { return connection_.get(); }
     const std::string& getPath() const { return path_; }
 
+    /// The connection's prepared statement for `sql`, prepared on first use and kept; one already
+    /// lent out (a query run while the same query steps) is prepared afresh. Use SQLiteSelect.
+    sqlite3_stmt* borrowStatement(const std::string& sql);
+    /// Resets and unbinds `statement` for the next borrower (finalizes one that is not kept).
+    void returnStatement(sqlite3_stmt* statement);
+    /// Runs one statement that returns no rows through the kept statements.
+    void runStatement(const std::string& sql, const SqlValues& parameters = {});
+
 private:
     template <class T>
     friend class Registry;
@@ -94,6 +108,15 @@ private:
     std::function<void(const std::string&)> observer_;
     std::vector<std::function<void()>> afterCommit_;
     std::vector<std::function<void()>> rollbackRestores_;
+
+    struct KeptStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool lent = false;
+        std::uint64_t lastUse = 0;
+    };
+    std::unordered_map<std::string, KeptStatement> statements_;
+    std::unordered_map<sqlite3_stmt*, KeptStatement*> lent_;
+    std::uint64_t uses_ = 0;
 };
 
 template <class T>
@@ -109,7 +132,7 @@ std::vector<bean_ptr<T>> Database::findBeans(const std::string& where, const std
 template <class T>
 std::vector<bean_ptr<T>> Database::findBeans(const std::string& sql, const SqlValues& parameters) {
     notifyStatement(sql);
-    SQLiteSelect select(handle(), sql);
+    SQLiteSelect select(*this, sql);
     select.bind(parameters);
     std::vector<bean_ptr<T>> result;
     LoadBean::Columns columns;
@@ -148,7 +171,7 @@ bean_ptr<T> Database::manageBean(T* object) {
     std::unique_ptr<T> owned(object);
     // The id-allocating INSERT and the UPDATE of every column land together or not at all, so no
     // half-written row is ever left behind.
-    dbExecQuery("SAVEPOINT marrowdin_insert;");
+    runStatement("SAVEPOINT marrowdin_insert;");
     bean_key key{this, -1};
     try {
         key.id = allocId(getClassName<T>());
@@ -159,13 +182,13 @@ bean_ptr<T> Database::manageBean(T* object) {
         dbUpdate(key, *owned);
     } catch (...) {
         try {
-            dbExecQuery("ROLLBACK TO marrowdin_insert;");
-            dbExecQuery("RELEASE marrowdin_insert;");
+            runStatement("ROLLBACK TO marrowdin_insert;");
+            runStatement("RELEASE marrowdin_insert;");
         } catch (const database_error&) {
         }
         throw;
     }
-    dbExecQuery("RELEASE marrowdin_insert;");
+    runStatement("RELEASE marrowdin_insert;");
     auto bean = std::make_unique<real_bean<T>>();
     bean->key = key;
     bean->object = std::move(owned);
@@ -186,7 +209,7 @@ template <class T>
 bool Database::reloadRecord(std::int64_t id, T& object) {
     const std::string sql = std::string("SELECT * FROM ") + getClassName<T>() + " WHERE id=?;";
     notifyStatement(sql);
-    SQLiteSelect select(handle(), sql);
+    SQLiteSelect select(*this, sql);
     select.bind(SqlValues{SqlValue{id}});
     if (!select.step()) return false;
     const LoadBean::Columns columns = LoadBean::columnsOf(select);

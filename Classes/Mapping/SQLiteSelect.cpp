@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "Mapping/Database.h"
 #include "Mapping/database_error.h"
 
 namespace marrowdin {
@@ -17,7 +18,16 @@ SQLiteSelect::SQLiteSelect(sqlite3* db, const std::string& sql) : db_(db) {
     if (statement_ == nullptr) throw database_error("not an SQL statement: " + sql);
 }
 
-SQLiteSelect::~SQLiteSelect() { sqlite3_finalize(statement_); }
+SQLiteSelect::SQLiteSelect(Database& db, const std::string& sql)
+    : db_(db.handle()), statement_(db.borrowStatement(sql)), owner_(&db) {}
+
+SQLiteSelect::~SQLiteSelect() {
+    if (owner_) {
+        owner_->returnStatement(statement_);
+    } else {
+        sqlite3_finalize(statement_);
+    }
+}
 
 void SQLiteSelect::bind(const SqlValues& values) {
     for (std::size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i) + 1, values[i]);

@@ -10,11 +10,16 @@ struct sqlite3_stmt;
 
 namespace marrowdin {
 
+class Database;
+
 /// \brief One prepared statement, stepped row by row, with typed column getters.
 class SQLiteSelect {
 public:
     /// Prepares `sql`; a prepare error raises database_error with SQLite's message.
     SQLiteSelect(sqlite3* db, const std::string& sql);
+    /// Borrows the connection's prepared statement for `sql` (prepared on first use), and gives it
+    /// back reset and unbound.
+    SQLiteSelect(Database& db, const std::string& sql);
     ~SQLiteSelect();
     SQLiteSelect(const SQLiteSelect&) = delete;
     SQLiteSelect& operator=(const SQLiteSelect&) = delete;
@@ -41,6 +46,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
+    Database* owner_ = nullptr;  // set when the statement is the connection's
 };
 
 }  // namespace marrowdin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,17 +36,18 @@ public:
     }
     static P findOne() { return findOneWhere(std::string()); }
 
-    /// Master classes with `kIdCached` keep every handle found by id for the whole run.
+    /// Master classes with `kIdCached` keep every handle found by id for the whole run. The id is
+    /// bound, so every lookup of a table runs the one statement its connection keeps prepared.
     static P findOne(int id) {
         if constexpr (requires { T::kIdCached; }) {
             auto& cache = idCache();
             auto it = cache.find(id);
             if (it != cache.end()) return it->second;
-            P found = findOne("id=%d", id);
+            P found = findOneWhere("id=?", {marrowdin::SqlValue{std::int64_t{id}}});
             cache.emplace(id, found);
             return found;
         } else {
-            return findOne("id=%d", id);
+            return findOneWhere("id=?", {marrowdin::SqlValue{std::int64_t{id}}});
         }
     }
 
