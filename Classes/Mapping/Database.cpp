@@ -61,35 +61,28 @@ Database::Database(const std::string& path, Locking locking) : path_(path) {
     }
     // Committed changes must survive a crash: rollback journal (the default) with full syncs.
     dbExecQuery("PRAGMA synchronous = FULL;");
+    // The journals of savepoints (one per inserted record) stay in memory instead of temporary
+    // files; the rollback journal, which makes commits durable, is not affected.
+    dbExecQuery("PRAGMA temp_store = MEMORY;");
 }
 
 // Kept statements go first: a connection with statements left open cannot close.
 Database::~Database() {
     for (auto& [sql, kept] : statements_) sqlite3_finalize(kept.statement);
-    for (auto& [statement, kept] : lent_)
-        if (!kept) sqlite3_finalize(statement);
 }
 
-sqlite3_stmt* Database::borrowStatement(const std::string& sql) {
-    const auto prepare = [this, &sql] {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(handle(), sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+void* Database::borrowStatement(const std::string& sql, sqlite3_stmt*& statement) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end() && it->second.lent) return nullptr;
+    if (it == statements_.end()) {
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v2(handle(), sql.c_str(), static_cast<int>(sql.size()), &prepared, nullptr) !=
             SQLITE_OK) {
             std::string message = sqlite3_errmsg(handle());
-            sqlite3_finalize(statement);
+            sqlite3_finalize(prepared);
             throw database_error(message);
         }
-        if (statement == nullptr) throw database_error("not an SQL statement: " + sql);
-        return statement;
-    };
-    auto it = statements_.find(sql);
-    if (it != statements_.end() && it->second.lent) {
-        sqlite3_stmt* fresh = prepare();
-        lent_[fresh] = nullptr;
-        return fresh;
-    }
-    if (it == statements_.end()) {
-        sqlite3_stmt* statement = prepare();
+        if (prepared == nullptr) throw database_error("not an SQL statement: " + sql);
         if (statements_.size() >= kKeptStatements) {
             auto oldest = statements_.end();
             for (auto e = statements_.begin(); e != statements_.end(); ++e)
@@ -100,26 +93,32 @@ sqlite3_stmt* Database::borrowStatement(const std::string& sql) {
                 statements_.erase(oldest);
             }
         }
-        it = statements_.emplace(sql, KeptStatement{statement, false, 0}).first;
+        it = statements_.emplace(sql, KeptStatement{}).first;
+        it->second.statement = prepared;
+        it->second.hasParameters = sqlite3_bind_parameter_count(prepared) > 0;
     }
     it->second.lent = true;
     it->second.lastUse = ++uses_;
-    lent_[it->second.statement] = &it->second;
-    return it->second.statement;
+    statement = it->second.statement;
+    return &it->second;
 }
 
-void Database::returnStatement(sqlite3_stmt* statement) {
-    if (statement == nullptr) return;
-    auto it = lent_.find(statement);
-    if (it == lent_.end() || it->second == nullptr) {
-        if (it != lent_.end()) lent_.erase(it);
-        sqlite3_finalize(statement);
-        return;
+const LoadBean::Columns& Database::columnsOf(const SQLiteSelect& select, LoadBean::Columns& own) {
+    auto* kept = static_cast<KeptStatement*>(select.keptSlot());
+    if (!kept) return own = LoadBean::Columns(select);
+    // A change by another connection shows at least in the count.
+    if (!kept->columnsRead || kept->columns.size() != static_cast<std::size_t>(select.column_count())) {
+        kept->columns = LoadBean::Columns(select);
+        kept->columnsRead = true;
     }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    it->second->lent = false;
-    lent_.erase(it);
+    return kept->columns;
+}
+
+void Database::returnStatement(void* slot) {
+    auto* kept = static_cast<KeptStatement*>(slot);
+    sqlite3_reset(kept->statement);
+    if (kept->hasParameters) sqlite3_clear_bindings(kept->statement);
+    kept->lent = false;
 }
 
 void Database::runStatement(const std::string& sql, const SqlValues& parameters) {
@@ -140,6 +139,8 @@ void Database::runStatement(const std::string& sql, const SqlValues& parameters)
 
 void Database::dbExecQuery(const std::string& sql) {
     notifyStatement(sql);
+    // It may change a table: kept statements are prepared again by SQLite, their columns by us.
+    for (auto& [text, kept] : statements_) kept.columnsRead = false;
     const bool wasInTransaction = inTransaction();
     char* error = nullptr;
     const int rc = sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, &error);

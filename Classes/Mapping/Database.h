@@ -85,13 +85,18 @@ public:
     sqlite3* handle() const { return connection_.get(); }
     const std::string& getPath() const { return path_; }
 
-    /// The connection's prepared statement for `sql`, prepared on first use and kept; one already
-    /// lent out (a query run while the same query steps) is prepared afresh. Use SQLiteSelect.
-    sqlite3_stmt* borrowStatement(const std::string& sql);
-    /// Resets and unbinds `statement` for the next borrower (finalizes one that is not kept).
-    void returnStatement(sqlite3_stmt* statement);
-    /// Runs one statement that returns no rows through the kept statements.
+    /// Lends the connection's prepared statement for `sql` (prepared on first use and kept) and
+    /// returns its slot; null, lending nothing, while that statement is already lent (a query run
+    /// while the same query steps). Use SQLiteSelect.
+    void* borrowStatement(const std::string& sql, sqlite3_stmt*& statement);
+    /// Resets and unbinds the statement of `slot` for the next borrower.
+    void returnStatement(void* slot);
+    /// Runs one statement that returns no rows through the kept statements. Statements that change
+    /// the schema go through dbExecQuery, which makes kept statements read their columns again.
     void runStatement(const std::string& sql, const SqlValues& parameters = {});
+    /// The result columns of `select`, read once per kept statement; for a statement of its own
+    /// they are read into `own`.
+    const LoadBean::Columns& columnsOf(const SQLiteSelect& select, LoadBean::Columns& own);
 
 private:
     template <class T>
@@ -113,9 +118,11 @@ private:
         sqlite3_stmt* statement = nullptr;
         bool lent = false;
         std::uint64_t lastUse = 0;
+        bool hasParameters = false;
+        bool columnsRead = false;
+        LoadBean::Columns columns;
     };
     std::unordered_map<std::string, KeptStatement> statements_;
-    std::unordered_map<sqlite3_stmt*, KeptStatement*> lent_;
     std::uint64_t uses_ = 0;
 };
 
@@ -135,18 +142,19 @@ std::vector<bean_ptr<T>> Database::findBeans(const std::string& sql, const SqlVa
     SQLiteSelect select(*this, sql);
     select.bind(parameters);
     std::vector<bean_ptr<T>> result;
-    LoadBean::Columns columns;
+    LoadBean::Columns own;
+    const LoadBean::Columns* columns = nullptr;
     int idColumn = -1;
     while (select.step()) {
         if (idColumn < 0) {
-            columns = LoadBean::columnsOf(select);
-            idColumn = select.get_column_index("id");
+            columns = &columnsOf(select, own);
+            idColumn = columns->indexOf("id");
             if (idColumn < 0)
                 throw database_error("id: column not found in SELECT query results");
         }
         bean_ptr<T> found = loadBean<T>(select.get_int64(idColumn));
         auto loaded = std::make_unique<T>();
-        LoadBean loader(select, columns);
+        LoadBean loader(select, *columns);
         loaded->hibernate(loader);
         real_bean<T>* bean = found.bean();
         if (!bean->deleted) {
@@ -212,7 +220,8 @@ bool Database::reloadRecord(std::int64_t id, T& object) {
     SQLiteSelect select(*this, sql);
     select.bind(SqlValues{SqlValue{id}});
     if (!select.step()) return false;
-    const LoadBean::Columns columns = LoadBean::columnsOf(select);
+    LoadBean::Columns own;
+    const LoadBean::Columns& columns = columnsOf(select, own);
     T stored;
     LoadBean loader(select, columns);
     stored.hibernate(loader);

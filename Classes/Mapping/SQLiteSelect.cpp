@@ -7,7 +7,9 @@
 
 namespace marrowdin {
 
-SQLiteSelect::SQLiteSelect(sqlite3* db, const std::string& sql) : db_(db) {
+SQLiteSelect::SQLiteSelect(sqlite3* db, const std::string& sql) : db_(db) { prepare(sql); }
+
+void SQLiteSelect::prepare(const std::string& sql) {
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr) !=
         SQLITE_OK) {
         std::string message = sqlite3_errmsg(db_);
@@ -18,12 +20,19 @@ SQLiteSelect::SQLiteSelect(sqlite3* db, const std::string& sql) : db_(db) {
     if (statement_ == nullptr) throw database_error("not an SQL statement: " + sql);
 }
 
-SQLiteSelect::SQLiteSelect(Database& db, const std::string& sql)
-    : db_(db.handle()), statement_(db.borrowStatement(sql)), owner_(&db) {}
+SQLiteSelect::SQLiteSelect(Database& db, const std::string& sql) : db_(db.handle()) {
+    kept_ = db.borrowStatement(sql, statement_);
+    if (kept_) {
+        owner_ = &db;
+    } else {
+        // The kept one is busy (the same query run while it steps): a statement of its own.
+        prepare(sql);
+    }
+}
 
 SQLiteSelect::~SQLiteSelect() {
-    if (owner_) {
-        owner_->returnStatement(statement_);
+    if (kept_) {
+        owner_->returnStatement(kept_);
     } else {
         sqlite3_finalize(statement_);
     }
@@ -78,6 +87,8 @@ std::string SQLiteSelect::get_name(int column) const {
     const char* name = sqlite3_column_name(statement_, column);
     return name ? std::string(name) : std::string();
 }
+
+const char* SQLiteSelect::column_name(int column) const { return sqlite3_column_name(statement_, column); }
 
 int SQLiteSelect::column_count() const { return sqlite3_column_count(statement_); }
 

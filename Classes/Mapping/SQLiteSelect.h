@@ -39,14 +39,21 @@ public:
     std::string get_text(int column) const;
     int get_type(int column) const;
     std::string get_name(int column) const;
+    /// SQLite's own text of the name, valid until the statement is finalized; null when unknown.
+    const char* column_name(int column) const;
     int column_count() const;
     /// The index of the result column `name`, or -1 when the result has none.
     int get_column_index(const std::string& name) const;
+    /// The connection's slot of a kept statement; null for a statement of its own.
+    void* keptSlot() const { return kept_; }
 
 private:
+    void prepare(const std::string& sql);
+
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
-    Database* owner_ = nullptr;  // set when the statement is the connection's
+    void* kept_ = nullptr;  // the connection's slot when the statement is one it keeps
+    Database* owner_ = nullptr;
 };
 
 }  // namespace marrowdin

@@ -43,11 +43,11 @@ public:
             auto& cache = idCache();
             auto it = cache.find(id);
             if (it != cache.end()) return it->second;
-            P found = findOneWhere("id=?", {marrowdin::SqlValue{std::int64_t{id}}});
+            P found = findById(id);
             cache.emplace(id, found);
             return found;
         } else {
-            return findOneWhere("id=?", {marrowdin::SqlValue{std::int64_t{id}}});
+            return findById(id);
         }
     }
 
@@ -112,6 +112,13 @@ public:
     static const char* table() { return marrowdin::Database::getClassName<T>(); }
 
 private:
+    static P findById(int id) {
+        static const std::string sql = std::string("SELECT * FROM ") + table() + " WHERE id=?;";
+        const marrowdin::SqlValues parameters{marrowdin::SqlValue{std::int64_t{id}}};
+        list found = getConnection().template findBeans<T>(sql, parameters);
+        return found.empty() ? P() : std::move(found.front());
+    }
+
     static std::string vformat(const char* format, va_list args)
         __attribute__((format(printf, 1, 0))) {
         return marrowdin::Condition::vformat(format, args);
