@@ -152,6 +152,7 @@ struct SceneRenderer::Impl {
     SDL_Surface* target = nullptr;  // offscreen only
     bool offscreen = false;
     bool blits = true;
+    int largestLabelSide = kLargestLabelSide;  // lower where the graphics card allows less
     std::string pendingShot;
     Color4B clear{0, 0, 0, 255};
 
@@ -420,8 +421,8 @@ struct SceneRenderer::Impl {
 
     // Text longer than a texture can hold keeps its top-left part, and says so in the log.
     SDL_Surface* cutToDrawableSize(SDL_Surface* surface, const std::string& text) {
-        if (surface->w <= kLargestLabelSide && surface->h <= kLargestLabelSide) return surface;
-        const int w = std::min(surface->w, kLargestLabelSide), h = std::min(surface->h, kLargestLabelSide);
+        if (surface->w <= largestLabelSide && surface->h <= largestLabelSide) return surface;
+        const int w = std::min(surface->w, largestLabelSide), h = std::min(surface->h, largestLabelSide);
         PLATFORM_LOG_WARN("render: a label of %zu bytes makes %d x %d pixels, cut to %d x %d", text.size(), surface->w,
                           surface->h, w, h);
         SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
@@ -690,6 +691,13 @@ std::unique_ptr<SceneRenderer> SceneRenderer::createForWindow(RenderWindow& wind
     if (!impl->renderer) {
         PLATFORM_LOG_ERROR("render: no renderer for the window (%s)", SDL_GetError());
         return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+        const int largest = std::min(info.max_texture_width > 0 ? info.max_texture_width : kLargestLabelSide,
+                                     info.max_texture_height > 0 ? info.max_texture_height : kLargestLabelSide);
+        impl->largestLabelSide = std::min(impl->largestLabelSide, largest);
+        PLATFORM_LOG_INFO("render: window drawn by the %s renderer", info.name ? info.name : "unknown");
     }
     return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(impl)));
 }
