@@ -99,20 +99,49 @@ bool pixelSpan(double from, double to, int& first, int& end) {
     return end > first;
 }
 
-// One axis of a blit: target pixels from `from` to `to` show texture coordinates `u0` to `u1` of a
-// texture `size` texels long. A blit copies whole texels, so a coordinate that falls between two
-// (nine-slice cuts at a third of a picture) takes the nearest texel boundary; the pixel edges stay,
-// so neighbouring pieces still meet exactly. False when the piece is mirrored or thinner than a
-// texel.
-bool blitAxis(double from, double to, double u0, double u1, int size, int& first, int& end, int& texel,
-              int& texels) {
-    const double t0 = u0 * size, t1 = u1 * size;
-    if (!(t1 > t0) || t0 < -1e-3 || t1 > size + 1e-3) return false;
-    const double r0 = std::round(t0), r1 = std::round(t1);
-    if (r1 <= r0) return false;
-    if (!pixelSpan(from, to, first, end)) first = end = 0;
-    texel = static_cast<int>(r0);
-    texels = static_cast<int>(r1 - r0);
+// One axis of a blit, cut into at most three runs of whole texels: target pixels from `from` to
+// `to` show texture coordinates `u0` to `u1` of a texture `size` texels long. A blit copies whole
+// texels, so where a coordinate falls inside a texel (nine-slice cuts at a third of a picture) the
+// part up to the next texel boundary is a run of its own showing that one texel, as the nearest
+// texel is what the triangles show there too. The runs share their pixel edges, and the outer
+// edges stay where they were, so no gap opens inside a quad or between two.
+struct BlitRun {
+    int first = 0, end = 0;    // target pixels [first, end)
+    int texel = 0, texels = 0;  // source texels [texel, texel + texels)
+};
+struct BlitRuns {
+    BlitRun run[3];
+    int count = 0;
+};
+
+double snappedToTexel(double t) {
+    const double rounded = std::round(t);
+    return std::abs(t - rounded) < 1e-3 ? rounded : t;
+}
+
+// False when the piece is mirrored or reaches outside the texture.
+bool blitAxis(double from, double to, double u0, double u1, int size, BlitRuns& runs) {
+    const double t0 = snappedToTexel(u0 * size), t1 = snappedToTexel(u1 * size);
+    if (!(t1 > t0) || t0 < 0 || t1 > size) return false;
+    const double perTexel = (to - from) / (t1 - t0);
+    const auto edge = [&](double t) { return t == t1 ? to : from + (t - t0) * perTexel; };
+    const auto add = [&](double start, double stop, int texel, int texels) {
+        BlitRun r;
+        if (!pixelSpan(edge(start), edge(stop), r.first, r.end)) return;
+        r.texel = texel;
+        r.texels = texels;
+        runs.run[runs.count++] = r;
+    };
+    runs.count = 0;
+    const double firstWhole = std::ceil(t0), lastWhole = std::floor(t1);
+    if (firstWhole > lastWhole) {
+        add(t0, t1, static_cast<int>(std::floor(t0)), 1);
+        return true;
+    }
+    if (t0 < firstWhole) add(t0, firstWhole, static_cast<int>(std::floor(t0)), 1);
+    if (lastWhole > firstWhole)
+        add(firstWhole, lastWhole, static_cast<int>(firstWhole), static_cast<int>(lastWhole - firstWhole));
+    if (t1 > lastWhole) add(lastWhole, t1, static_cast<int>(lastWhole), 1);
     return true;
 }
 
@@ -276,9 +305,9 @@ struct SceneRenderer::Impl {
         if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d < 0)) return false;
         const Point bottomLeft = m.apply(Point(r.getMinX(), r.getMinY()));
         const Point topRight = m.apply(Point(r.getMaxX(), r.getMaxY()));
-        SDL_Rect dst{};
-        int right = 0, bottom = 0;
         if (!paint) {
+            SDL_Rect dst{};
+            int right = 0, bottom = 0;
             // Covering no pixel (or not a number), it draws nothing, as the triangles would.
             if (!pixelSpan(bottomLeft.x, topRight.x, dst.x, right) ||
                 !pixelSpan(topRight.y, bottomLeft.y, dst.y, bottom))
@@ -290,17 +319,22 @@ struct SceneRenderer::Impl {
             SDL_RenderFillRect(renderer, &dst);
             return true;
         }
-        SDL_Rect src{};
-        if (!blitAxis(bottomLeft.x, topRight.x, uv.u0, uv.u1, paint->w, dst.x, right, src.x, src.w) ||
-            !blitAxis(topRight.y, bottomLeft.y, uv.v0, uv.v1, paint->h, dst.y, bottom, src.y, src.h))
+        BlitRuns across, down;
+        if (!blitAxis(bottomLeft.x, topRight.x, uv.u0, uv.u1, paint->w, across) ||
+            !blitAxis(topRight.y, bottomLeft.y, uv.v0, uv.v1, paint->h, down))
             return false;
-        dst.w = right - dst.x;
-        dst.h = bottom - dst.y;
-        if (dst.w <= 0 || dst.h <= 0) return true;
-        SDL_SetTextureBlendMode(paint->texture, blitModeFor(mode, color.a == 255 && paint->isOpaque(src)));
         SDL_SetTextureColorMod(paint->texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(paint->texture, color.a);
-        SDL_RenderCopy(renderer, paint->texture, &src, &dst);
+        for (int j = 0; j < down.count; ++j) {
+            for (int i = 0; i < across.count; ++i) {
+                const BlitRun& x = across.run[i];
+                const BlitRun& y = down.run[j];
+                const SDL_Rect src{x.texel, y.texel, x.texels, y.texels};
+                const SDL_Rect dst{x.first, y.first, x.end - x.first, y.end - y.first};
+                SDL_SetTextureBlendMode(paint->texture, blitModeFor(mode, color.a == 255 && paint->isOpaque(src)));
+                SDL_RenderCopy(renderer, paint->texture, &src, &dst);
+            }
+        }
         return true;
     }
 

@@ -48,6 +48,13 @@ int nearestDifference(const Frame& a, const Frame& b, int x, int y) {
     return best;
 }
 
+// Blits and rectangle fills must draw what the triangle filler draws: the same screen both ways,
+// compared pixel by pixel. The triangle filler picks texels slightly off (at 1:1 it repeats one
+// texel in eight and drops the last; a third of a 32-texel picture stretched to 21 pixels shows 9
+// texels instead of 10.7), so an edge inside a stretched picture may sit a few pixels away. What
+// must not happen: blit pixels without a close colour within one design point in the other frame
+// in a solid patch (a missing or shifted piece), in more than a sliver of the screen, or as a thin
+// line across it that stands out from the blits' own pixels on both sides (a seam).
 TEST(BusiestScreenTest, BlitsDrawTheSamePixelsAsTriangles) {
     testsupport::TempDir data("alchemy-busiest");
     struct Case {
@@ -93,9 +100,12 @@ TEST(BusiestScreenTest, BlitsDrawTheSamePixelsAsTriangles) {
                                             : Color4B(shown.r / 3, shown.g / 3, shown.b / 3, 255));
                 if (off) ++unmatched;
                 if (!blitOff) continue;
-                ++perRow[static_cast<std::size_t>(y)];
-                ++perColumn[static_cast<std::size_t>(x)];
                 ++perBlock[static_cast<std::size_t>((y / kBlock) * (c.w / kBlock + 1) + x / kBlock)];
+                const Color4B& p = b.at(x, y);
+                if (difference(p, b.at(x, y - 2)) > 24 && difference(p, b.at(x, y + 2)) > 24)
+                    ++perRow[static_cast<std::size_t>(y)];
+                if (difference(p, b.at(x - 2, y)) > 24 && difference(p, b.at(x + 2, y)) > 24)
+                    ++perColumn[static_cast<std::size_t>(x)];
             }
         }
         if (unmatched > 0) diff.save((out / (name + "-diff.png")).string());
@@ -105,8 +115,6 @@ TEST(BusiestScreenTest, BlitsDrawTheSamePixelsAsTriangles) {
         };
         EXPECT_GT(same, total * 8 / 10) << "pixels of the same colour in both";
         EXPECT_LT(unmatched, total / 100) << "pixels with no close colour within one design point";
-        // Texels picked one off make thin lines; a missing or shifted piece of the blits makes a
-        // solid patch, a seam a long line.
         EXPECT_LE(perBlock[static_cast<std::size_t>(worst(perBlock))], kBlock * kBlock / 2)
             << "a patch of unmatched pixels at block " << worst(perBlock);
         EXPECT_LT(perRow[static_cast<std::size_t>(worst(perRow))], c.w / 8) << "a seam along row " << worst(perRow);
