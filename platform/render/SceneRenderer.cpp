@@ -65,8 +65,10 @@ SDL_BlendMode blitModeFor(SDL_BlendMode mode, bool opaqueSource) {
     return mode == SDL_BLENDMODE_BLEND && opaqueSource ? SDL_BLENDMODE_NONE : mode;
 }
 
-// Whether every pixel of `part` of `surface` is opaque; false for formats it cannot read.
+// Whether every pixel of `part` of `surface` is opaque; false for formats it cannot read. A colour
+// key makes its pixels transparent in the texture even without an alpha channel.
 bool everyPixelOpaque(SDL_Surface* surface, const SDL_Rect& part) {
+    if (SDL_HasColorKey(surface)) return false;
     if (!surface->format->Amask) return true;
     if (surface->format->BytesPerPixel != 4) return false;
     SDL_Rect inside{};
@@ -299,7 +301,8 @@ struct SceneRenderer::Impl {
         triangles(m, r, paint, uv, color, mode);
     }
 
-    // False when the quad needs the triangle filler (turned, mirrored, or cut between texels).
+    // False when the quad needs the triangle filler (turned, mirrored, or reaching outside its
+    // texture).
     bool blit(const AffineTransform& m, const Rect& r, Paint* paint, const UvRect& uv, SDL_Color color,
               SDL_BlendMode mode) {
         if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d < 0)) return false;
