@@ -95,7 +95,7 @@ void* Database::borrowStatement(const std::string& sql, sqlite3_stmt*& statement
         }
         it = statements_.emplace(sql, KeptStatement{}).first;
         it->second.statement = prepared;
-        it->second.hasParameters = sqlite3_bind_parameter_count(prepared) > 0;
+        it->second.parameters = sqlite3_bind_parameter_count(prepared);
     }
     it->second.lent = true;
     it->second.lastUse = ++uses_;
@@ -117,7 +117,7 @@ const LoadBean::Columns& Database::columnsOf(const SQLiteSelect& select, LoadBea
 void Database::returnStatement(void* slot) {
     auto* kept = static_cast<KeptStatement*>(slot);
     sqlite3_reset(kept->statement);
-    if (kept->hasParameters) sqlite3_clear_bindings(kept->statement);
+    if (kept->parameters > 0) sqlite3_clear_bindings(kept->statement);
     kept->lent = false;
 }
 

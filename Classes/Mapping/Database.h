@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,7 +52,7 @@ public:
     std::vector<bean_ptr<T>> findBeans(const std::string& where, const std::string& order,
                                        const SqlValues& parameters = {});
     template <class T>
-    std::vector<bean_ptr<T>> findBeans(const std::string& sql, const SqlValues& parameters = {});
+    std::vector<bean_ptr<T>> findBeans(const std::string& sql, std::span<const SqlValue> parameters = {});
     template <class T>
     bean_ptr<T> loadBean(std::int64_t id);
     /// Inserts a row for `object`, takes ownership of it and returns its handle.
@@ -118,7 +119,7 @@ private:
         sqlite3_stmt* statement = nullptr;
         bool lent = false;
         std::uint64_t lastUse = 0;
-        bool hasParameters = false;
+        int parameters = 0;
         bool columnsRead = false;
         LoadBean::Columns columns;
     };
@@ -137,7 +138,7 @@ std::vector<bean_ptr<T>> Database::findBeans(const std::string& where, const std
 }
 
 template <class T>
-std::vector<bean_ptr<T>> Database::findBeans(const std::string& sql, const SqlValues& parameters) {
+std::vector<bean_ptr<T>> Database::findBeans(const std::string& sql, std::span<const SqlValue> parameters) {
     notifyStatement(sql);
     SQLiteSelect select(*this, sql);
     select.bind(parameters);

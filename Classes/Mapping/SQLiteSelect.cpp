@@ -38,7 +38,7 @@ SQLiteSelect::~SQLiteSelect() {
     }
 }
 
-void SQLiteSelect::bind(const SqlValues& values) {
+void SQLiteSelect::bind(std::span<const SqlValue> values) {
     for (std::size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i) + 1, values[i]);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "Mapping/SqlValue.h"
@@ -25,7 +26,7 @@ public:
     SQLiteSelect& operator=(const SQLiteSelect&) = delete;
 
     /// Binds `values` to the parameters 1, 2, ... in order.
-    void bind(const SqlValues& values);
+    void bind(std::span<const SqlValue> values);
     /// Binds one value to parameter number `index`.
     void bind(int index, const SqlValue& value);
 

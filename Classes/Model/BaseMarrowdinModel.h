@@ -114,8 +114,8 @@ public:
 private:
     static P findById(int id) {
         static const std::string sql = std::string("SELECT * FROM ") + table() + " WHERE id=?;";
-        const marrowdin::SqlValues parameters{marrowdin::SqlValue{std::int64_t{id}}};
-        list found = getConnection().template findBeans<T>(sql, parameters);
+        const marrowdin::SqlValue parameter{std::int64_t{id}};
+        list found = getConnection().template findBeans<T>(sql, std::span<const marrowdin::SqlValue>(&parameter, 1));
         return found.empty() ? P() : std::move(found.front());
     }
 
