@@ -395,7 +395,9 @@ TEST_F(RenderTest, AVeryWideLabelIsCutToADrawableTextureAndLogged) {
         draw();
         int lit = 0;
         for (int x = 0; x < 48; ++x) lit += renderer_->pixelAt(x, 479).r > 128 ? 1 : 0;
-        if (c.startShown) EXPECT_GT(lit, 4) << "the start of the text is drawn";
+        if (c.startShown) {
+            EXPECT_GT(lit, 4) << "the start of the text is drawn";
+        }
         EXPECT_TRUE(near(renderer_->pixelAt(320, 160), kGrey)) << "nothing drawn away from the line";
         ASSERT_EQ(warnings.size(), 1u) << "the cut is logged once, not every frame";
         EXPECT_NE(warnings[0].find("cut"), std::string::npos) << warnings[0];
