@@ -56,6 +56,8 @@ GameServer::GameServer(Options options) : options_(std::move(options)) {
     http_ = std::make_unique<httplib::Server>();
     // Room for the multipart framing around the largest backup allowed.
     http_->set_payload_max_length(options_.maxBackupBytes + 64 * 1024);
+    // Idle connections close soon, so a stop does not wait long for kept-alive clients.
+    http_->set_keep_alive_timeout(1);
     routes();
 }
 

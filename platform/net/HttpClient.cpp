@@ -85,6 +85,20 @@ void HttpClient::send(HttpRequest* request) {
     job->totalTimeoutMs = totalTimeoutMs_;
     job->maxResponseSize = maxResponseSize_;
     inFlight_.emplace(job->id, RefPtr<HttpRequest>(request));
+    if (fakeTransport_) {
+        FakeReply reply = fakeTransport_(request);
+        auto result = std::make_unique<Result>();
+        result->id = job->id;
+        result->succeed = reply.succeed && reply.code >= 200 && reply.code < 300;
+        result->code = reply.code;
+        result->data = std::move(reply.data);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.push_back(std::move(result));
+        }
+        notify();
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(job));

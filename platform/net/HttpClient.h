@@ -51,6 +51,16 @@ public:
     /// `dispatchResponses` to run on the main thread. An empty notifier restores the default.
     void setNotifier(Notifier notifier);
 
+    /// A stand-in for the network (headless runs, tests): when set, `send` hands each request to it
+    /// and queues its answer as if the transfer had finished; nothing goes out.
+    struct FakeReply {
+        bool succeed = true;
+        long code = 200;
+        std::string data;
+    };
+    using FakeTransport = std::function<FakeReply(HttpRequest*)>;
+    void setFakeTransport(FakeTransport transport) { fakeTransport_ = std::move(transport); }
+
     /// Main thread: runs the callbacks of every finished transfer, oldest first; returns how many ran.
     int dispatchResponses();
     /// Requests sent whose callbacks have not run yet.
@@ -70,6 +80,7 @@ private:
     std::size_t maxResponseSize_ = 4 * 1024 * 1024;
 
     // Main thread only.
+    FakeTransport fakeTransport_;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, RefPtr<HttpRequest>> inFlight_;
 
