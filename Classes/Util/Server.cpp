@@ -41,6 +41,13 @@ std::string headerSafe(const std::string& text) {
     return out;
 }
 
+// A present the game can tell apart and receive: an object with a numeric "id".
+bool wellFormedPresent(const nlohmann::json& element) {
+    if (!element.is_object()) return false;
+    auto id = element.find("id");
+    return id != element.end() && id->is_number();
+}
+
 // An identity the server hands out goes into later headers and forms: it must be a non-empty text
 // without control characters.
 bool identityText(const ServerResponse* response, const char* path, std::string& out) {
@@ -209,7 +216,7 @@ void Server::getPresentList() {
         }
         platform::Array* presents = platform::Array::create();
         for (const nlohmann::json& element : list) {
-            if (!element.is_object()) {
+            if (!wellFormedPresent(element)) {
                 postError(response);
                 return;
             }
@@ -228,7 +235,7 @@ void Server::receivePresent(long id) {
     const std::string body = "id=" + std::to_string(id);
     getInstance()->send("present/recv", &body, [](ServerResponse* response) {
         const nlohmann::json& list = response->getData("data/present");
-        if (!list.is_array() || list.empty() || !list.front().is_object()) {
+        if (!list.is_array() || list.empty() || !wellFormedPresent(list.front())) {
             postError(response);
             return;
         }

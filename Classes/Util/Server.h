@@ -25,7 +25,8 @@ class ServerResponse;
 /// as "Server::error()", and the operation is simply tried again at its next occasion.
 ///
 /// Every reply is outside input: a body that is not a JSON object, a "result" other than 0, or a
-/// required field that is missing or of the wrong type is an error reply and stores nothing.
+/// required field that is missing or of the wrong type is an error reply and stores nothing. A
+/// present must be an object with a numeric "id".
 class Server : public platform::Ref {
 public:
     static Server* getInstance();

@@ -76,6 +76,7 @@ TEST_F(ReplyHandling, BadRepliesAreErrorsAndStoreNothing) {
         {"login token an object", login, R"({"result":0,"data":{"id":"u","token":{}}})", ""},
         {"presents not an array", list, R"({"result":0,"data":{"present":{"id":1}}})", ""},
         {"present not an object", list, R"({"result":0,"data":{"present":[{"id":1},3]}})", ""},
+        {"present without an id", list, R"({"result":0,"data":{"present":[{"itemId":1}]}})", ""},
         {"presents missing", list, R"({"result":0,"data":{}})", ""},
         {"received list empty", receive, R"({"result":0,"data":{"present":[]}})", ""},
         {"received not an object", receive, R"({"result":0,"data":{"present":["x"]}})", ""},
