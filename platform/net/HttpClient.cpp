@@ -84,7 +84,8 @@ void HttpClient::send(HttpRequest* request) {
     job->connectTimeoutMs = connectTimeoutMs_;
     job->totalTimeoutMs = totalTimeoutMs_;
     job->maxResponseSize = maxResponseSize_;
-    inFlight_.emplace(job->id, RefPtr<HttpRequest>(request));
+    inFlight_.emplace(job->id, Pending{request->getRequestType(), request->getUrl(), request->getHeaders(),
+                                       request->getTag(), request->getResponseCallback()});
     if (fakeTransport_) {
         FakeReply reply = fakeTransport_(request);
         auto result = std::make_unique<Result>();
@@ -134,11 +135,16 @@ int HttpClient::dispatchResponses() {
     for (auto& result : done) {
         auto found = inFlight_.find(result->id);
         if (found == inFlight_.end()) continue;
-        RefPtr<HttpRequest> request = std::move(found->second);
+        Pending pending = std::move(found->second);
         inFlight_.erase(found);
-        HttpResponse* response = HttpResponse::create(request.get(), result->succeed, result->code,
-                                                      std::move(result->data), std::move(result->error));
-        if (request->getResponseCallback()) request->getResponseCallback()(response);
+        HttpRequest* request = HttpRequest::create();
+        request->setRequestType(pending.type);
+        request->setUrl(std::move(pending.url));
+        request->setHeaders(std::move(pending.headers));
+        request->setTag(std::move(pending.tag));
+        HttpResponse* response = HttpResponse::create(request, result->succeed, result->code, std::move(result->data),
+                                                      std::move(result->error));
+        if (pending.callback) pending.callback(response);
         ++count;
     }
     return count;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/RefPtr.h"
 #include "platform/net/HttpRequest.h"
@@ -36,7 +37,7 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    /// Main thread only. The request is retained until its callback has run.
+    /// Main thread only. The response's request is a copy without the body, made on delivery.
     void send(HttpRequest* request);
 
     void setTimeoutForConnect(int milliseconds) { connectTimeoutMs_ = milliseconds; }
@@ -79,10 +80,20 @@ private:
     int totalTimeoutMs_ = 30000;
     std::size_t maxResponseSize_ = 4 * 1024 * 1024;
 
+    // What a response needs of its request. No platform object is held while a transfer runs, so
+    // a request in flight never counts as a live object between frames.
+    struct Pending {
+        HttpRequest::Type type = HttpRequest::Type::Post;
+        std::string url;
+        std::vector<std::string> headers;
+        std::string tag;
+        HttpRequest::Callback callback;
+    };
+
     // Main thread only.
     FakeTransport fakeTransport_;
     std::uint64_t nextId_ = 1;
-    std::map<std::uint64_t, RefPtr<HttpRequest>> inFlight_;
+    std::map<std::uint64_t, Pending> inFlight_;
 
     // Shared with the worker, under mutex_.
     std::mutex mutex_;

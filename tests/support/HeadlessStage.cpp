@@ -2,6 +2,7 @@
 
 #include "Event/EventManager.h"
 #include "TestPaths.h"
+#include "Util/Server.h"
 #include "platform/app/Director.h"
 #include "platform/app/View.h"
 #include "platform/base/AutoreleasePool.h"
@@ -20,6 +21,7 @@ void HeadlessStage::start(const std::filesystem::path& writableFolder, const std
     director.setView(platform::View::create(platform::Size(320, 480), 4096));
     director.getView()->setDesignResolutionSize(320, 480, platform::ResolutionPolicy::ShowAll);
     event::EventManager::sharedManager();
+    util::Server::getInstance();  // a process-wide object made on first use, not a test's leak
     if (prepare) prepare();
     platform::AutoreleasePool::shared().drain();
     liveAtStart_ = platform::Ref::liveObjectCount();
