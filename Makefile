@@ -7,7 +7,7 @@ CMAKE_ARGS ?=
 # Until the opening screens exist, play starts on the first playable screen.
 PLAY_ARGS  ?= --goto alchemy
 
-.PHONY: all deps configure build play test bench sanitize format clean
+.PHONY: all deps configure build play test bench sanitize format clean fuzz
 
 all: build
 
@@ -48,3 +48,13 @@ format:
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD)
+
+# libFuzzer over the game server client's reply handling (clang; FUZZ_SECONDS of fuzzing).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B build-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" -DALCHEMY_FUZZ=ON \
+	  -DALCHEMY_BUILD_TESTS=OFF -DALCHEMY_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_server_reply
+	@build-fuzz/tools/fuzz/fuzz_server_reply -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=4096
