@@ -9,11 +9,10 @@ namespace social {
 
 std::string Twitter::shareUrl() {
     using platform::FormEncoding;
-    const std::string endpoint = settings::kSocialTweetUrl;
     // The literal "%20" joins the message and the link into one text.
     const std::string query =
         "text=" + FormEncoding::encode(settings::kShareMessage) + "%20" + FormEncoding::encode(settings::kShareLink);
-    return endpoint + (endpoint.find('?') == std::string::npos ? "?" : "&") + query;
+    return FormEncoding::appendQuery(settings::kSocialTweetUrl, query);
 }
 
 void Twitter::sendShare() { web::WebView::launchURL(shareUrl().c_str()); }

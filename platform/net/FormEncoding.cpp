@@ -32,6 +32,10 @@ std::string FormEncoding::encode(std::string_view value) {
     return out;
 }
 
+std::string FormEncoding::appendQuery(const std::string& url, const std::string& query) {
+    return url + (url.find('?') == std::string::npos ? "?" : "&") + query;
+}
+
 std::string FormEncoding::decode(std::string_view value) {
     std::string out;
     out.reserve(value.size());

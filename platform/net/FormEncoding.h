@@ -12,6 +12,8 @@ namespace platform {
 class FormEncoding {
 public:
     static std::string encode(std::string_view value);
+    /// `url` with `query` appended after "?", or after "&" when the address already has a query.
+    static std::string appendQuery(const std::string& url, const std::string& query);
     /// "%XX" and "+" back to bytes; a malformed escape is kept as it is.
     static std::string decode(std::string_view value);
 };

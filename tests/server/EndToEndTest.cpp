@@ -16,15 +16,9 @@
 #include "platform/net/JsonValue.h"
 
 using servertest::ServerProcess;
+using servertest::readFile;
 
 namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 const nlohmann::json& presentAt(platform::Ref* list, std::size_t index) {
     auto* array = platform::dyncast<platform::Array>(list);

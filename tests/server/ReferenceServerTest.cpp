@@ -20,15 +20,9 @@
 
 using nlohmann::json;
 using servertest::ServerProcess;
+using servertest::readFile;
 
 namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 /// The development server with a small backup limit, and a plain client that waits for each reply.
 class ReferenceServer : public ::testing::Test {

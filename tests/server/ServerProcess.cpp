@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "TestPaths.h"
@@ -33,6 +35,13 @@ pid_t spawn(const std::vector<std::string>& args, int stdoutFd, int stderrFd) {
 }
 
 }  // namespace
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 std::string ServerProcess::binary() { return (testsupport::binaryDir() / "server" / "alchemy-server").string(); }
 

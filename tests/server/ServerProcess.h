@@ -1,10 +1,14 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace servertest {
+
+/// The whole file's bytes; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
 
 /// \brief The built development server as a child process on a free loopback port.
 ///
