@@ -56,5 +56,5 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" -DALCHEMY_FUZZ=ON \
 	  -DALCHEMY_BUILD_TESTS=OFF -DALCHEMY_BUILD_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_server_reply
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_server_reply alchemy_assets
 	@build-fuzz/tools/fuzz/fuzz_server_reply -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=4096

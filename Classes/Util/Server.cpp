@@ -285,7 +285,7 @@ void Server::saveGameData() {
 // --- plumbing ---
 
 void Server::send(const std::string& path, const std::string* body, Handler onSuccess) {
-    platform::HttpRequest* request = platform::HttpRequest::create();
+    platform::RefPtr<platform::HttpRequest> request = platform::HttpRequest::make();
     request->setUrl(baseUrl_ + kApiPrefix + path);
     request->setRequestType(platform::HttpRequest::Type::Post);
     request->setHeaders(buildHeaders());
@@ -293,12 +293,12 @@ void Server::send(const std::string& path, const std::string* body, Handler onSu
     request->setTag(path);
     request->setResponseCallback(
         [this, onSuccess = std::move(onSuccess)](platform::HttpResponse* response) { dispatch(response, onSuccess); });
-    platform::HttpClient::getInstance().send(request);
+    platform::HttpClient::getInstance().send(request.get());
 }
 
 void Server::sendMultiPart(const std::string& path, const std::string& fileName, std::string bytes,
                            Handler onSuccess) {
-    platform::HttpRequest* request = platform::HttpRequest::create();
+    platform::RefPtr<platform::HttpRequest> request = platform::HttpRequest::make();
     request->setUrl(baseUrl_ + kApiPrefix + path);
     request->setRequestType(platform::HttpRequest::Type::Post);
     request->setHeaders(buildHeaders());
@@ -306,7 +306,7 @@ void Server::sendMultiPart(const std::string& path, const std::string& fileName,
     request->setTag(path);
     request->setResponseCallback(
         [this, onSuccess = std::move(onSuccess)](platform::HttpResponse* response) { dispatch(response, onSuccess); });
-    platform::HttpClient::getInstance().send(request);
+    platform::HttpClient::getInstance().send(request.get());
 }
 
 void Server::dispatch(platform::HttpResponse* response, const Handler& onSuccess) {

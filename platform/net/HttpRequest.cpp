@@ -8,4 +8,6 @@ HttpRequest* HttpRequest::create() {
     return request;
 }
 
+RefPtr<HttpRequest> HttpRequest::make() { return RefPtr<HttpRequest>::adopt(new HttpRequest()); }
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
+#include "platform/base/RefPtr.h"
 
 namespace platform {
 
@@ -28,6 +29,9 @@ public:
     using Callback = std::function<void(HttpResponse*)>;
 
     static HttpRequest* create();
+    /// An owned request, not in the autorelease pool: for a caller that hands it to the client at
+    /// once, so that no object waits for the end of a frame that may never come.
+    static RefPtr<HttpRequest> make();
 
     void setRequestType(Type type) { type_ = type; }
     Type getRequestType() const { return type_; }

@@ -67,7 +67,7 @@ TEST_F(WebViewTest, LoadsAndMessagesReachTheDelegate) {
     ASSERT_TRUE(view);
     EXPECT_EQ(view->getReferenceCount(), 2u);  // the pool's and the owner's
     view->setDelegate(&delegate);
-    DesktopWebView* native = hostView();
+    platform::RefPtr<DesktopWebView> native = hostView();  // kept past destroy() to read it
     ASSERT_TRUE(native);
     EXPECT_EQ(native->delegate(), static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(view)));
 
