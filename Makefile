@@ -57,4 +57,6 @@ fuzz: deps
 	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" -DALCHEMY_FUZZ=ON \
 	  -DALCHEMY_BUILD_TESTS=OFF -DALCHEMY_BUILD_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_server_reply alchemy_assets
-	@build-fuzz/tools/fuzz/fuzz_server_reply -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=4096
+	@mkdir -p build-fuzz/corpus && cp tools/fuzz/seeds/* build-fuzz/corpus/
+	@build-fuzz/tools/fuzz/fuzz_server_reply -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=4096 \
+	  -max_len=1024 -dict=tools/fuzz/server_reply.dict build-fuzz/corpus
