@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "Event/Event.h"
@@ -59,19 +60,6 @@ bool identityText(const ServerResponse* response, const char* path, std::string&
     }
     out = std::move(text);
     return true;
-}
-
-std::string readFile(const std::string& path, bool& ok) {
-    std::string bytes;
-    ok = false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return bytes;
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    ok = !std::ferror(file);
-    std::fclose(file);
-    return bytes;
 }
 
 }  // namespace
@@ -267,15 +255,14 @@ void Server::saveGameData() {
     Server* s = getInstance();
     if (s->uploadPending_) return;
     const std::string path = manager::DataManager::sharedManager()->getGameDataPath();
-    bool ok = false;
-    std::string bytes = readFile(path, ok);
-    if (!ok || bytes.empty()) {
+    std::optional<std::string> read = platform::FileUtils::shared().getDataFromFile(path);
+    if (!read || read->empty()) {
         PLATFORM_LOG_ERROR("Server: the player data file cannot be read for the backup");
         return;
     }
     s->uploadPending_ = true;
     const std::string fileName = std::filesystem::path(path).filename().string();
-    s->sendMultiPart("user/data/save", fileName, std::move(bytes), [](ServerResponse*) {
+    s->sendMultiPart("user/data/save", fileName, std::move(*read), [](ServerResponse*) {
         // Only a backup the server accepted counts: a failed one is tried at the next login.
         markSaved();
         post("Server::saveData()");
