@@ -100,6 +100,7 @@ void Server::resetSession() {
     s->versionTime_ = 0;
     s->versionPending_ = false;
     s->uploadPending_ = false;
+    s->registerPending_ = false;
     Util::setServerAppVersion(std::string());
 }
 
@@ -129,6 +130,10 @@ std::string Server::formBody(const std::vector<std::pair<std::string, std::strin
 // --- operations ---
 
 void Server::regist() {
+    // One registration at a time: a second would make a second account and orphan the first.
+    Server* s = getInstance();
+    if (s->registerPending_) return;
+    s->registerPending_ = true;
     const std::string body = formBody(
         {{"id", Util::getUniqueueId()}, {"os", Util::getOSName()}, {"device", Util::getDeviceName()}});
     getInstance()->send("auth/register", &body, [](ServerResponse* response) {
@@ -300,6 +305,7 @@ void Server::dispatch(platform::HttpResponse* response, const Handler& onSuccess
     const std::string& tag = response->getHttpRequest()->getTag();
     if (tag == "version") versionPending_ = false;
     if (tag == "user/data/save") uploadPending_ = false;
+    if (tag == "auth/register") registerPending_ = false;
 
     if (!response->isSucceed()) {
         PLATFORM_LOG_ERROR("ServerError: %d", static_cast<int>(response->getResponseCode()));

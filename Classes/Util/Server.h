@@ -95,6 +95,7 @@ private:
     long versionTime_ = 0;
     bool versionPending_ = false;
     bool uploadPending_ = false;
+    bool registerPending_ = false;
     PresentFactory presentFactory_;
     PayHistoryHandler payHistoryHandler_;
 };

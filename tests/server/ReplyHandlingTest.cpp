@@ -197,3 +197,16 @@ TEST_F(ReplyHandling, RequestsAreSentByteForByte) {
     };
     EXPECT_EQ(server.requests(), expected);
 }
+
+// Occasions that come while a registration is out do not register a second account.
+TEST_F(ReplyHandling, OneRegistrationAtATime) {
+    answer(R"({"result":0,"data":{"id":"D5","token":"L5"}})");
+    util::Server::login();  // no account yet: registers
+    util::Server::regist();
+    util::Server::login();
+    ASSERT_TRUE(waitForEvent("Server::login()"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(paths, (std::vector<std::string>{"auth/register", "auth/login"}));
+    EXPECT_EQ(recorder->count("Server::regist()"), 1u);
+    EXPECT_EQ(displayId(), "D5");
+}
