@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "Web/WebViewDelegate.h"
 #include "platform/app/Director.h"
@@ -43,12 +44,7 @@ WebView* WebView::create() {
     auto* view = new WebView();
     view->host_ = bridge.newGlobalRef(object.get());
     liveViews().insert(view);
-    platform::HostMethodInfo setDelegate;
-    if (bridge.getMethodInfo(setDelegate, kClass, "setDelegate", "(J)V")) {
-        bridge.callMethod(view->host_, setDelegate, {platform::HostValue::longValue(addressOf(view))});
-    } else {
-        PLATFORM_LOG_ERROR("Failed to get method id of %s", "setDelegate");
-    }
+    view->call("setDelegate", "(J)V", {platform::HostValue::longValue(addressOf(view))});
     view->autorelease();
     view->retain();  // the owner's reference
     return view;
@@ -59,7 +55,7 @@ WebView::~WebView() {
     if (host_) destroy();
 }
 
-void WebView::call(const char* method, const char* signature, bool withText, const std::string& text) {
+void WebView::call(const char* method, const char* signature, const std::vector<platform::HostValue>& args) {
     if (!host_) return;
     platform::HostBridge& bridge = platform::HostBridge::shared();
     platform::HostMethodInfo info;
@@ -67,25 +63,12 @@ void WebView::call(const char* method, const char* signature, bool withText, con
         PLATFORM_LOG_ERROR("Failed to get method id of %s", method);
         return;
     }
-    if (withText) {
-        bridge.callMethod(host_, info, {platform::HostValue::text(text)});
-    } else {
-        bridge.callMethod(host_, info);
-    }
+    bridge.callMethod(host_, info, args);
 }
 
-void WebView::loadUrl(const char* address) { call("loadURL", kText, true, address ? address : ""); }
+void WebView::loadUrl(const char* address) { call("loadURL", kText, {platform::HostValue::text(address ? address : "")}); }
 
-void WebView::setVisibility(bool visible) {
-    if (!host_) return;
-    platform::HostBridge& bridge = platform::HostBridge::shared();
-    platform::HostMethodInfo info;
-    if (!bridge.getMethodInfo(info, kClass, "setVisibility", "(Z)V")) {
-        PLATFORM_LOG_ERROR("Failed to get method id of %s", "setVisibility");
-        return;
-    }
-    bridge.callMethod(host_, info, {platform::HostValue::boolean(visible)});
-}
+void WebView::setVisibility(bool visible) { call("setVisibility", "(Z)V", {platform::HostValue::boolean(visible)}); }
 
 WebView::Margins WebView::marginsFor(float frameW, float frameH, float visibleW, float visibleH, float x, float y,
                                      float width, float height) {
@@ -107,31 +90,17 @@ void WebView::setRect(float x, float y, float width, float height) {
     const platform::Size visible = director.getVisibleSize();
     if (visible.width <= 0 || visible.height <= 0) return;
     const Margins m = marginsFor(frame.width, frame.height, visible.width, visible.height, x, y, width, height);
-    platform::HostBridge& bridge = platform::HostBridge::shared();
-    platform::HostMethodInfo info;
-    if (!bridge.getMethodInfo(info, kClass, "setMargins", "(IIII)V")) {
-        PLATFORM_LOG_ERROR("Failed to get method id of %s", "setMargins");
-        return;
-    }
-    bridge.callMethod(host_, info,
-                      {platform::HostValue::integer(m.left), platform::HostValue::integer(m.top),
-                       platform::HostValue::integer(m.right), platform::HostValue::integer(m.bottom)});
+    call("setMargins", "(IIII)V",
+         {platform::HostValue::integer(m.left), platform::HostValue::integer(m.top),
+          platform::HostValue::integer(m.right), platform::HostValue::integer(m.bottom)});
 }
 
 void WebView::destroy() {
     if (!host_) return;
-    platform::HostBridge& bridge = platform::HostBridge::shared();
-    platform::HostMethodInfo info;
     // The host forgets this address before the view goes, so no late callback can carry it.
-    if (bridge.getMethodInfo(info, kClass, "setDelegate", "(J)V")) {
-        bridge.callMethod(host_, info, {platform::HostValue::longValue(0)});
-    }
-    if (bridge.getMethodInfo(info, kClass, "destroy", "()V")) {
-        bridge.callMethod(host_, info);
-    } else {
-        PLATFORM_LOG_ERROR("Failed to get method id of %s", "destroy");
-    }
-    bridge.deleteGlobalRef(host_);
+    call("setDelegate", "(J)V", {platform::HostValue::longValue(0)});
+    call("destroy", "()V", {});
+    platform::HostBridge::shared().deleteGlobalRef(host_);
     host_ = nullptr;
 }
 

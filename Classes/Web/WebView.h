@@ -5,6 +5,10 @@
 
 #include "platform/base/Ref.h"
 
+#include <vector>
+
+#include "platform/host/HostValue.h"
+
 namespace platform {
 class HostObject;
 }
@@ -57,7 +61,8 @@ public:
 
 private:
     WebView() = default;
-    void call(const char* method, const char* signature, bool withText, const std::string& text);
+    /// An instance method of the host view; skipped without a host view, logged when missing.
+    void call(const char* method, const char* signature, const std::vector<platform::HostValue>& args);
 
     platform::HostObject* host_ = nullptr;  // a global reference, or null
     WebViewDelegate* delegate_ = nullptr;
