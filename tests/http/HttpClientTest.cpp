@@ -113,7 +113,7 @@ TEST_F(HttpClientTest, UploadsAMultipartPart) {
 
 // Nothing arrives before the main thread asks, and then in the order the transfers finished.
 TEST_F(HttpClientTest, DeliversOnDispatchInArrivalOrder) {
-    RawHttpServer slow([](const std::string&) { return RawHttpServer::Reply{RawHttpServer::ok("\"slow\""), 300}; });
+    RawHttpServer slow([](const std::string&) { return RawHttpServer::Reply{RawHttpServer::ok("\"slow\""), 1000}; });
     RawHttpServer quick([](const std::string&) { return RawHttpServer::Reply{RawHttpServer::ok("\"quick\"")}; });
     send(slow.baseUrl(), "slow");
     send(quick.baseUrl(), "quick");
