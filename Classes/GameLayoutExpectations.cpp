@@ -1,6 +1,8 @@
 #include "Layer/ShellLayoutExpectations.h"
+#include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
+#include "UI/RewardLayoutExpectations.h"
 #include "UI/WidgetLayoutExpectations.h"
 #include "platform/layout/LayoutExpectations.h"
 
@@ -13,6 +15,8 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     myui::registerWidgetLayoutExpectations(table);
     myui::registerItemSelectLayoutExpectations(table);
     scene::registerAlchemyLayoutExpectations(table);
+    myui::registerRewardLayoutExpectations(table);
+    model::registerSpriteLayoutExpectations(table);
 }
 
 }  // namespace platform::layout
