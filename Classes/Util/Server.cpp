@@ -13,6 +13,7 @@
 #include "Mapping/Database.h"
 #include "Mapping/Transaction.h"
 #include "Model/PlayerRecord.h"
+#include "Model/Present.h"
 #include "Model/_UserExt.h"
 #include "Util/ServerResponse.h"
 #include "Util/Util.h"
@@ -23,7 +24,6 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
-#include "platform/net/JsonValue.h"
 
 namespace util {
 
@@ -84,8 +84,6 @@ const std::string& Server::getAppVersion() { return getInstance()->appVersion_; 
 void Server::setBaseUrl(std::string url) { getInstance()->baseUrl_ = std::move(url); }
 
 const std::string& Server::getBaseUrl() { return getInstance()->baseUrl_; }
-
-void Server::setPresentFactory(PresentFactory factory) { getInstance()->presentFactory_ = std::move(factory); }
 
 void Server::setPayHistoryHandler(PayHistoryHandler handler) {
     getInstance()->payHistoryHandler_ = std::move(handler);
@@ -213,12 +211,7 @@ void Server::getPresentList() {
                 postError(response);
                 return;
             }
-            platform::Ref* present = getInstance()->makePresent(element);
-            if (!present) {
-                postError(response);
-                return;
-            }
-            presents->addObject(present);
+            presents->addObject(model::Present::create(element));
         }
         post("Server::getPresentList()", presents);
     });
@@ -232,12 +225,7 @@ void Server::receivePresent(long id) {
             postError(response);
             return;
         }
-        platform::Ref* present = getInstance()->makePresent(list.front());
-        if (!present) {
-            postError(response);
-            return;
-        }
-        post("Server::recbPresent()", present);
+        post("Server::recbPresent()", model::Present::create(list.front()));
     });
 }
 
@@ -360,11 +348,6 @@ void Server::markSaved() {
         ext.save();
         return true;
     });
-}
-
-platform::Ref* Server::makePresent(const nlohmann::json& element) const {
-    if (presentFactory_) return presentFactory_(element);
-    return platform::JsonValue::create(element);
 }
 
 }  // namespace util

@@ -45,7 +45,9 @@ public:
     static void login();
     /// Asks for the newest app version, at most once per 7200 seconds.
     static void checkVersion();
+    /// Posts "Server::getPresentList()" with an array of `model::Present`.
     static void getPresentList();
+    /// Posts "Server::recbPresent()" with the received `model::Present`.
     static void receivePresent(long id);
     static void invite(const std::string& code);
     /// Reports one magic-item change (its kind and signed amount) to the server.
@@ -56,11 +58,6 @@ public:
     /// Where requests go; the build setting by default.
     static void setBaseUrl(std::string url);
     static const std::string& getBaseUrl();
-
-    /// Turns one present of a reply into the object the present events carry.
-    using PresentFactory = std::function<platform::Ref*(const nlohmann::json&)>;
-    /// An empty factory restores the default (the element as a `platform::JsonValue`).
-    static void setPresentFactory(PresentFactory factory);
 
     using PayHistoryHandler = std::function<void(int kind, int num)>;
     /// Replaces what payHistory does (tests record reports); an empty handler restores sending.
@@ -85,7 +82,6 @@ private:
     static void post(const char* key, platform::Ref* object = nullptr);
     static bool storeAccount(const std::string& id, const std::string& token);
     static void markSaved();
-    platform::Ref* makePresent(const nlohmann::json& element) const;
 
     std::string baseUrl_;
     std::string userId_;
@@ -96,7 +92,6 @@ private:
     bool versionPending_ = false;
     bool uploadPending_ = false;
     bool registerPending_ = false;
-    PresentFactory presentFactory_;
     PayHistoryHandler payHistoryHandler_;
 };
 

@@ -7,22 +7,21 @@
 #include "ClientFixture.h"
 #include "Manager/DataManager.h"
 #include "Model/PlayerRecord.h"
+#include "Model/Present.h"
 #include "Model/_UserExt.h"
 #include "ServerProcess.h"
 #include "Util/Server.h"
 #include "Util/ServerResponse.h"
 #include "Util/Util.h"
 #include "platform/base/Values.h"
-#include "platform/net/JsonValue.h"
 
 using servertest::ServerProcess;
 using servertest::readFile;
 
 namespace {
 
-const nlohmann::json& presentAt(platform::Ref* list, std::size_t index) {
-    auto* array = platform::dyncast<platform::Array>(list);
-    return platform::dyncast<platform::JsonValue>(array->objectAtIndex(index))->value();
+model::Present* presentAt(platform::Array* list, std::size_t index) {
+    return platform::dyncast<model::Present>(list->objectAtIndex(index));
 }
 
 class EndToEnd : public servertest::ClientFixture {};
@@ -68,23 +67,26 @@ TEST_F(EndToEnd, RegisterLoginBackupPresentsReceive) {
     auto* list = platform::dyncast<platform::Array>(recorder->last("Server::getPresentList()"));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->count(), 1u);
-    const nlohmann::json present = presentAt(list, 0);
-    EXPECT_EQ(present["itemId"], 7);
-    EXPECT_EQ(present["num"], 3);
-    EXPECT_EQ(present["title"], "Welcome gift");
+    model::Present* present = presentAt(list, 0);
+    ASSERT_TRUE(present);
+    EXPECT_EQ(present->getItemId(), 7);
+    EXPECT_EQ(present->getNum(), 3);
+    EXPECT_EQ(present->getTitle(), "Welcome gift");
+    const int presentId = present->getId();
+    EXPECT_GT(presentId, 0);
 
-    util::Server::receivePresent(present["id"].get<long>());
+    util::Server::receivePresent(presentId);
     ASSERT_TRUE(waitForEvent("Server::recbPresent()"));
-    auto* received = platform::dyncast<platform::JsonValue>(recorder->last("Server::recbPresent()"));
+    auto* received = platform::dyncast<model::Present>(recorder->last("Server::recbPresent()"));
     ASSERT_TRUE(received);
-    EXPECT_EQ(received->value()["id"], present["id"]);
-    EXPECT_GT(received->value()["receivedAt"].get<long>(), 0);
+    EXPECT_EQ(received->getId(), presentId);
+    EXPECT_GT(received->getReceivedAt(), 0);
 
     // Received once: it is gone from the list, and a second receive is refused.
     util::Server::getPresentList();
     ASSERT_TRUE(waitForEvent("Server::getPresentList()", 2));
     EXPECT_EQ(platform::dyncast<platform::Array>(recorder->last("Server::getPresentList()"))->count(), 0u);
-    util::Server::receivePresent(present["id"].get<long>());
+    util::Server::receivePresent(presentId);
     ASSERT_TRUE(waitForEvent("Server::error()"));
     EXPECT_EQ(platform::dyncast<util::ServerResponse>(recorder->last("Server::error()"))->getMessage(), "no such present");
     EXPECT_EQ(recorder->count("Server::recbPresent()"), 1u);
