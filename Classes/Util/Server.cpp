@@ -296,7 +296,8 @@ void Server::dispatch(platform::HttpResponse* response, const Handler& onSuccess
     if (tag == "auth/register") registerPending_ = false;
 
     if (!response->isSucceed()) {
-        PLATFORM_LOG_ERROR("ServerError: %d", static_cast<int>(response->getResponseCode()));
+        // A warning: an unreachable server is a condition of the moment, and play goes on.
+        PLATFORM_LOG_WARN("ServerError: %d", static_cast<int>(response->getResponseCode()));
         ServerResponse* failed = ServerResponse::create();
         failed->setCode(response->getResponseCode());
         failed->setMessage("ServerError");
