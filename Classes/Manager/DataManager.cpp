@@ -48,6 +48,11 @@ marrowdin::Database& DataManager::getGameDataConnection() {
     return *game_;
 }
 
+void DataManager::releaseLocks() {
+    for (marrowdin::Database* db : {master_.get(), game_.get()})
+        if (db) db->releaseLocks();
+}
+
 void DataManager::copy(const std::string& source, const std::string& destination) {
     platform::FileUtils& files = platform::FileUtils::shared();
     const std::string assetPath = files.fullPathForFilename(source);

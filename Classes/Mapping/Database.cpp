@@ -154,6 +154,13 @@ void Database::dbExecQuery(const std::string& sql) {
     if (wasInTransaction && !inTransaction()) transactionEnded(!mentionsRollback(sql));
 }
 
+void Database::releaseLocks() {
+    if (inTransaction()) return;
+    dbExecQuery("PRAGMA locking_mode = NORMAL;");
+    SQLiteSelect touch(handle(), "SELECT count(*) FROM sqlite_master;");
+    touch.step();
+}
+
 int Database::countRows(const std::string& sql, const SqlValues& parameters) {
     notifyStatement(sql);
     SQLiteSelect select(*this, sql);

@@ -43,6 +43,9 @@ public:
 
     /// Runs statements that return no rows.
     void dbExecQuery(const std::string& sql);
+    /// Back to normal locking: the file's lock goes at once (normal locking takes effect at the
+    /// next access, made here); nothing while a transaction is open.
+    void releaseLocks();
 
     /// The table name of record class T; each record class specialises it.
     template <class T>

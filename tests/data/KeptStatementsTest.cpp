@@ -126,6 +126,13 @@ TEST(DatabaseLocking, AnExclusiveConnectionKeepsOthersOutUntilItCloses) {
         // Closing finalizes the kept statements, so the connection really closes and lets go.
         EXPECT_TRUE(otherWriteSucceeds());
     }
+    // A game that stops lets go of its files while its connection stays open and usable.
+    Database db(path, Database::Locking::Exclusive);
+    db.runStatement("INSERT INTO t (id) VALUES (NULL);");
+    EXPECT_FALSE(otherWriteSucceeds());
+    db.releaseLocks();
+    EXPECT_TRUE(otherWriteSucceeds());
+    EXPECT_EQ(db.countRows("SELECT count(*) FROM t;"), 3);
 }
 
 }  // namespace
