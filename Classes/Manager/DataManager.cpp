@@ -111,7 +111,8 @@ marrowdin::Database& DataManager::getMasterDataConnection() {
         const std::string path = getMasterDataPath();
         removeLeftovers(fs::path(path).parent_path());
         refreshMaster(path);
-        master_ = std::make_unique<marrowdin::Database>(path);
+        // Read by this process alone.
+        master_ = std::make_unique<marrowdin::Database>(path, marrowdin::Database::Locking::Exclusive);
     }
     return *master_;
 }
@@ -155,7 +156,7 @@ marrowdin::Database& DataManager::getGameDataConnection() {
         }
         std::unique_ptr<marrowdin::Database> opened;
         try {
-            opened = std::make_unique<marrowdin::Database>(path);
+            opened = std::make_unique<marrowdin::Database>(path, marrowdin::Database::Locking::Exclusive);
             checkSave(*opened);
         } catch (const SaveDataError&) {
             throw;
@@ -181,6 +182,11 @@ std::string DataManager::setAsideGameData() {
     }
     PLATFORM_LOG_ERROR("DataManager: kept the damaged save as %s", kept.c_str());
     return kept;
+}
+
+void DataManager::releaseLocks() {
+    for (marrowdin::Database* db : {master_.get(), game_.get()})
+        if (db) db->releaseLocks();
 }
 
 void DataManager::copy(const std::string& source, const std::string& destination) {

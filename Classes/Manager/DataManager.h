@@ -36,6 +36,10 @@ public:
     /// never over an existing file; the new path, or empty when there was no save.
     std::string setAsideGameData();
 
+    /// Lets other connections at both files once the game stops using them (the connections stay
+    /// open and usable, without the exclusive lock).
+    void releaseLocks();
+
     /// Writes the bytes of asset `source` to `destination` through a temporary file renamed into
     /// place; raises database_error when the asset cannot be read or the file cannot be written, so a
     /// short file is never opened as a database.
