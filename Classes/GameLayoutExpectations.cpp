@@ -1,5 +1,6 @@
 #include "Layer/ShellLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
+#include "Scene/MyShopLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/WidgetLayoutExpectations.h"
 #include "platform/layout/LayoutExpectations.h"
@@ -13,6 +14,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     myui::registerWidgetLayoutExpectations(table);
     myui::registerItemSelectLayoutExpectations(table);
     scene::registerAlchemyLayoutExpectations(table);
+    scene::registerMyShopLayoutExpectations(table);
 }
 
 }  // namespace platform::layout
