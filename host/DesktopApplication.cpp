@@ -49,6 +49,7 @@ void deliver(const InputScript::Command& c, TouchDispatcher& touches, Applicatio
             break;
         case K::Background: app.enterBackground(); break;
         case K::Foreground: app.enterForeground(); break;
+        case K::Clock: Clock::advance(static_cast<double>(c.seconds)); break;
     }
 }
 

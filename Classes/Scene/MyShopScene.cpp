@@ -80,6 +80,25 @@ int shopLevel() {
     return shop ? shop->shop_level : 1;
 }
 
+/// Windows stand over the header and the global menu: the content area alone is too low for them.
+constexpr int kWindowZOrder = 150;
+constexpr int kSelectWindowZOrder = 200;
+constexpr int kDialogZOrder = 400;
+
+/// Centres a window's 350-point frame (drawn 8 points below its centre) above the ad strip.
+platform::Point windowCentre() {
+    const platform::Size visible = platform::Director::getInstance().getVisibleSize();
+    const platform::Point origin = platform::Director::getInstance().getVisibleOrigin();
+    const float free = visible.height - BaseScene::kAdHeight;
+    return origin + platform::Point(visible.width * 0.5f, BaseScene::kAdHeight + free * 0.5f + 8);
+}
+
+/// Shows the dialog over the shop's windows.
+void showOnTop(layer::InfoDialogLayer* dialog) {
+    dialog->show();
+    if (platform::Node* parent = dialog->getParent()) parent->reorderChild(dialog, kDialogZOrder);
+}
+
 std::string stockText(int stock) { return model::_SystemText::get("myshop.add.stock.num", stock); }
 
 std::string displayCountText(int count, int limit) {
@@ -210,7 +229,7 @@ myui::TabWindow* MyShopScene::buildItemWindow(const char* path, bool displayedOn
     window->setItemSize(platform::Size(150, 45));
     window->setVisibleFinish(false);
     window->setVisibleBackButton(false);
-    window->setPosition(getContentCenterWithoutMessageBox());
+    window->setPosition(windowCentre());
     tapItems_.clear();
 
     const std::map<int, int> displayed = model::_UserShopItemCategory::getCurrentSellingItemIds();
@@ -249,7 +268,7 @@ void MyShopScene::openWindow(myui::TabWindow* window) {
     const int first = window->getMinTabIndex();
     window->setSelectedIndex(first);
     window->show(first);
-    addChild(window, 10);
+    addChild(window, kWindowZOrder);
     setSubMenuVisible(false);
 }
 
@@ -300,9 +319,9 @@ void MyShopScene::openSelectWindow(myui::TapItem* item) {
     if (held <= 0) return;
     myui::SameItemSelectWindow* window = myui::SameItemSelectWindow::create(item->getItemId(), held);
     window->setup();
-    window->setPosition(getContentCenterWithoutMessageBox());
+    window->setPosition(windowCentre());
     selectWindow_ = window;
-    addChild(window, 20, kSelectWindowTag);
+    addChild(window, kSelectWindowZOrder, kSelectWindowTag);
     if (cleared(kTutorialAddStock) && !cleared(kTutorialAddStockTwo)) {
         postScriptHook(3);
         window->setPriorityForChildren();
@@ -334,7 +353,7 @@ void MyShopScene::onSelectClosed(myui::SameItemSelectWindow* window) {
         util::Util::formatMoney(static_cast<long long>(units) * static_cast<long long>(item->my_shop_price));
     dialog->setBody(
         model::_SystemText::get("myshop.sell.item.confirm.body", item->name.c_str(), units, money.c_str()));
-    dialog->show();
+    showOnTop(dialog);
 }
 
 void MyShopScene::refreshStockEntry(int itemId) {
@@ -422,7 +441,7 @@ void MyShopScene::onCall() {
         dialog->setOKLabel(model::_SystemText::get("myshop.magic.item.call.body.not.found.ok"));
         if (platform::ControlButton* ok = dialog->getOkButton()) ok->setPosition(platform::Point(0, ok->getPositionY()));
     }
-    dialog->show();
+    showOnTop(dialog);
     if (cleared(kTutorialAddStockTwo) && !cleared(kTutorialCall)) postScriptHook(2);
     analytics::GA::sendView("myshop_call");
 }
@@ -446,7 +465,7 @@ void MyShopScene::onLevelup() {
         dialog->setBody(model::_SystemText::get("myshop.levelup.body", cost.c_str()));
     }
     dialog->setType(kLevelupConfirm);
-    dialog->show();
+    showOnTop(dialog);
     analytics::GA::sendView("myshop_levelup");
 }
 
