@@ -343,6 +343,7 @@ TEST_F(ShopSales, CallingCustomersSellsADayInTheSameTransactionAsThePayment) {
     model::_User::ptr user = model::_User::get();
     user->pay_item = 2;
     user.save();
+    clearTutorials({14});  // the magic-item history is kept from then on
     ASSERT_TRUE(MyShopSales::canCallCustomers());
     ASSERT_TRUE(MyShopSales::callCustomers());
     EXPECT_EQ(model::_User::get()->pay_item, 1);
@@ -350,7 +351,10 @@ TEST_F(ShopSales, CallingCustomersSellsADayInTheSameTransactionAsThePayment) {
     EXPECT_EQ(stock(kGlassVial, true), 960);
     // The day is shifted back out, so the next sale stays where it was against the real clock.
     EXPECT_EQ(nextSellTime(kGlassVial), kStart + 90);
-    EXPECT_EQ(model::_UserPayHistory::count(), 0) << "the history records only after the opening tutorial";
+    const auto history = model::_UserPayHistory::find();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history.front()->type, 2);
+    EXPECT_EQ(history.front()->num, -1);
 }
 
 TEST_F(ShopSales, CallingCustomersWithoutAMagicItemChangesNothing) {
