@@ -82,15 +82,16 @@ void MyShopSales::sellDue(std::int64_t time, std::int64_t shift) {
 bool MyShopSales::storeEnoughStock() {
     _UserShopInfo::ptr shop = _UserShopInfo::get();
     if (!shop) return false;
-    std::map<int, int> counts = _UserShopItem::getItemCounts();
+    // Each display row needs a unit of its own (sold-but-uncollected ones count), walked in row
+    // order. Counting only as far as the rows need keeps this cheap with a large stock.
+    std::map<int, int> needed;
     bool enough = true;
     for (const _UserShopItemCategory::ptr& row : _UserShopItemCategory::getAllInOrder()) {
-        int& left = counts[row->item_id];
-        if (left < 1) {
+        const int need = ++needed[row->item_id];
+        if (_UserShopItem::countUpTo(row->item_id, need) < need) {
             enough = false;
             break;
         }
-        --left;
     }
     shop->enough_stock_item = enough ? 1 : 0;
     shop.save();

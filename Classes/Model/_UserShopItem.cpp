@@ -48,6 +48,11 @@ void _UserShopItem::updateSoldItems(int itemId, std::int64_t n) {
 
 bool _UserShopItem::enoughItems(int itemId, int n) { return count("item_id = %d AND is_sold = 0", itemId) >= n; }
 
+int _UserShopItem::countUpTo(int itemId, int limit) {
+    return getConnection().countRows(marrowdin::Condition::format(
+        "SELECT count(*) FROM (SELECT 1 FROM user_shop_item WHERE item_id = %d LIMIT %d);", itemId, limit));
+}
+
 bool _UserShopItem::haveSoldItems() { return count("is_sold = 1") > 0; }
 
 _UserShopItem::list _UserShopItem::getSoldItems() { return findByOrder("id", "is_sold = 1"); }

@@ -32,6 +32,8 @@ public:
     static void updateSoldItems(int itemId, std::int64_t n);
     /// At least `n` unsold units of the item.
     static bool enoughItems(int itemId, int n);
+    /// Stock rows of the item, sold ones included, counted no further than `limit`.
+    static int countUpTo(int itemId, int limit);
     static bool haveSoldItems();
     static list getSoldItems();
     /// Units per item over all qualities, sold-but-uncollected ones included. A non-empty filter
