@@ -1,5 +1,7 @@
 #include "PicturePainter.h"
 
+#include "MyShopPainter.h"
+
 #include <algorithm>
 #include <sstream>
 #include <vector>
@@ -65,6 +67,7 @@ std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
         case PictureKind::Button: button(c, p); break;
         case PictureKind::Frame: frame(c, p); break;
         case PictureKind::Dice: dice(c, p); break;
+        case PictureKind::MyShopRoom: MyShopPainter(s_).paint(c, p.seed); break;
     }
     return canvas;
 }
