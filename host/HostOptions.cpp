@@ -43,7 +43,7 @@ const char* HostOptions::usage() {
            "  --screenshot-every N DIR   PNG of every Nth frame into DIR (frame-000060.png, ...)\n"
            "  --data-dir DIR      the writable folder (databases, device id, analytics log)\n"
            "  --assets DIR        the folder holding resources-small and resources-large\n"
-           "  --goto SCREEN       open a screen right after start-up (\"alchemy\")\n";
+           "  --goto SCREEN       open a screen right after start-up (\"alchemy\", \"myshop\")\n";
 }
 
 std::optional<HostOptions> HostOptions::parse(int argc, char** argv, std::string& error) {
