@@ -197,6 +197,10 @@ void MyShopScene::onExit() {
     unscheduleUpdate();
     BaseScene::onExit();
     removeAllChildren();
+    // The bars were children; forget them with the rest.
+    setGlobalMenu(nullptr);
+    setHeader(nullptr);
+    setSubMenu(nullptr);
     tapItems_.clear();
     tabWindow_ = nullptr;
     selectWindow_ = nullptr;
