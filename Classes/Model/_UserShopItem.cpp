@@ -5,15 +5,6 @@
 
 namespace model {
 
-namespace {
-
-bool admits(const std::string& filter, const std::string& word) {
-    if (filter.empty()) return true;
-    return !word.empty() && filter.find(word) != std::string::npos;
-}
-
-}  // namespace
-
 void _UserShopItem::add(const _UserItem::list& pieces) {
     if (pieces.empty()) return;
     const long long time = static_cast<long long>(now());
@@ -58,18 +49,7 @@ bool _UserShopItem::haveSoldItems() { return count("is_sold = 1") > 0; }
 _UserShopItem::list _UserShopItem::getSoldItems() { return findByOrder("id", "is_sold = 1"); }
 
 std::map<int, int> _UserShopItem::getItemCounts(const std::string& category, const std::string& subCategory) {
-    std::map<int, int> counts;
-    const auto rows = _CountUserItem::findByQuery(
-        "SELECT (rowid) as id, item_id, quality, count(id) as num FROM user_shop_item GROUP BY item_id, quality;");
-    const bool filtered = !category.empty() || !subCategory.empty();
-    for (const auto& row : rows) {
-        if (filtered) {
-            _Item::ptr item = _Item::findOne(row->item_id);
-            if (!item || !admits(category, item->category) || !admits(subCategory, item->sub_category)) continue;
-        }
-        counts[row->item_id] += row->num;
-    }
-    return counts;
+    return _CountUserItem::countsPerItem("user_shop_item", category, subCategory);
 }
 
 std::map<int, int> _UserShopItem::getItemCounts() { return getItemCounts(std::string(), std::string()); }

@@ -1,8 +1,6 @@
 #include "ShopFixture.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "Manager/DataManager.h"
@@ -15,6 +13,7 @@
 #include "Model/_UserShopItem.h"
 #include "Model/_UserShopItemCategory.h"
 #include "Model/_UserTutorial.h"
+#include "TestPaths.h"
 #include "platform/base/Clock.h"
 
 namespace myshop {
@@ -25,17 +24,8 @@ namespace {
 
 /// The database connections live for the whole process, so its tests share one folder.
 const fs::path& dataFolder() {
-    static const fs::path* folder = [] {
-        std::random_device random;
-        static const fs::path* made = new fs::path(fs::temp_directory_path() / ("alchemy-myshop-" + std::to_string(random())));
-        fs::create_directories(*made);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(*made, ignored);
-        });
-        return made;
-    }();
-    return *folder;
+    static const testsupport::TempDir folder("alchemy-myshop");
+    return folder.path();
 }
 
 marrowdin::Database& playerDb() { return manager::DataManager::sharedManager()->getGameDataConnection(); }
