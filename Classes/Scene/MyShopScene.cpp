@@ -44,7 +44,8 @@ constexpr int kTutorialCall = 13;
 constexpr const char* kTabSelect = "TabWindow::onSelectTab()";
 constexpr const char* kTabClose = "TabWindow::onClose()";
 constexpr const char* kScriptFinish = "ScriptRunner::onFinish()";
-const platform::Color3B kWhite{255, 255, 255};
+/// The texts of an entry with nothing left to stock: dark enough to read on the disabled entry.
+const platform::Color3B kExhaustedText{30, 30, 30};
 
 bool cleared(int n) { return model::_UserTutorial::isClear(n); }
 
@@ -255,9 +256,9 @@ myui::TabWindow* MyShopScene::buildItemWindow(const char* path, bool displayedOn
         entry->setVisibleNewIcon(onDisplay);
         if (displayedOnly && held == 0) {
             entry->setEnable(false);
-            entry->setColorAnyText(kWhite);
-            entry->setPriceTextColor(kWhite);
-            entry->setNumTextColor(kWhite);
+            entry->setColorAnyText(kExhaustedText);
+            entry->setPriceTextColor(kExhaustedText);
+            entry->setNumTextColor(kExhaustedText);
         }
         window->addItem(category, entry);
         tapItems_[itemId] = entry;
@@ -366,9 +367,9 @@ void MyShopScene::refreshStockEntry(int itemId) {
     const int held = model::_UserItem::count("item_id = %d", itemId);
     if (held == 0) {
         entry->setEnable(false);
-        entry->setColorAnyText(kWhite);
-        entry->setPriceTextColor(kWhite);
-        entry->setNumTextColor(kWhite);
+        entry->setColorAnyText(kExhaustedText);
+        entry->setPriceTextColor(kExhaustedText);
+        entry->setNumTextColor(kExhaustedText);
     }
     entry->updateNum(held);
     entry->setAnyText(stockText(model::_UserShopItem::count("item_id = %d", itemId)));
@@ -464,7 +465,11 @@ void MyShopScene::onLevelup() {
     dialog->setCancelLabel(model::_SystemText::get("myshop.levelup.cancel"));
     if (!user || user->money < next.cost) {
         dialog->setBody(model::_SystemText::get("myshop.levelup.body.fail", cost.c_str()));
-        if (platform::ControlButton* ok = dialog->getOkButton()) ok->setEnabled(false);
+        if (platform::ControlButton* ok = dialog->getOkButton()) {
+            // The shared dialog has no disabled title colour; white would not read on the grey.
+            ok->setTitleColorForState(kExhaustedText, platform::ControlState::Disabled);
+            ok->setEnabled(false);
+        }
     } else {
         dialog->setBody(model::_SystemText::get("myshop.levelup.body", cost.c_str()));
     }
