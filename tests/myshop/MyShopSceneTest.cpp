@@ -118,6 +118,34 @@ TEST_F(ShopScreen, EnteringRunsTheFirstTutorialNotYetCleared) {
     }
 }
 
+// Lessons that native code closes: the first two scripts when they end, and the display lesson
+// when its window closes (which starts the stocking lesson).
+TEST_F(ShopScreen, TheShopClosesItsOwnLessons) {
+    enter();
+    const struct {
+        const char* script;
+        int tutorial;
+    } finished[] = {{"myshop_tutorial", 2}, {"myshop_tutorial_add_stock_one", 5}};
+    for (const auto& f : finished) {
+        EXPECT_FALSE(model::_UserTutorial::isClear(f.tutorial));
+        event::EventManager::sharedManager()->sendEvent(
+            event::Event::make("ScriptRunner::onFinish()", platform::String::create("another_script")));
+        EXPECT_FALSE(model::_UserTutorial::isClear(f.tutorial)) << "only its own script closes it";
+        event::EventManager::sharedManager()->sendEvent(
+            event::Event::make("ScriptRunner::onFinish()", platform::String::create(f.script)));
+        EXPECT_TRUE(model::_UserTutorial::isClear(f.tutorial)) << f.script;
+    }
+    scripts_.clear();
+    screen_->onSetupItem();
+    TestHarness::step();
+    ASSERT_NE(screen_->getTabWindow(), nullptr);
+    EXPECT_EQ(scripts_, (std::vector<std::string>{"myshop_tutorial_item_set_2"}));
+    TestHarness::tap(screen_->getTabWindow()->getCancelButton());
+    TestHarness::step();
+    EXPECT_TRUE(model::_UserTutorial::isClear(4));
+    EXPECT_EQ(scripts_.back(), "myshop_tutorial_add_stock");
+}
+
 TEST_F(ShopScreen, ShowsThePictureOfTheShopLevel) {
     for (int level : {1, 2, 3}) {
         model::_UserShopInfo::ptr shop = model::_UserShopInfo::get();
