@@ -1,7 +1,9 @@
 #include "Layer/ShellLayoutExpectations.h"
+#include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "Scene/MyShopLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
+#include "UI/RewardLayoutExpectations.h"
 #include "UI/WidgetLayoutExpectations.h"
 #include "platform/layout/LayoutExpectations.h"
 
@@ -14,6 +16,8 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     myui::registerWidgetLayoutExpectations(table);
     myui::registerItemSelectLayoutExpectations(table);
     scene::registerAlchemyLayoutExpectations(table);
+    myui::registerRewardLayoutExpectations(table);
+    model::registerSpriteLayoutExpectations(table);
     scene::registerMyShopLayoutExpectations(table);
 }
 

@@ -22,6 +22,11 @@ public:
     std::string bgm;
     double map_scale = 0.0;
 
+    /// The area of the dungeon at 1-based position `areaIndex`, or an empty reference.
+    static ptr get(int dungeonId, int areaIndex) {
+        return findOne("dungeon_id = %d AND area_index = %d", dungeonId, areaIndex);
+    }
+
     template <class V>
     void hibernate(V& v) {
         v & MARROWDIN_NVP(id) & MARROWDIN_NVP(dungeon_id) & MARROWDIN_NVP(area_index)

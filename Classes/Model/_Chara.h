@@ -6,6 +6,10 @@
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
 
+namespace platform {
+class Sprite;
+}
+
 namespace model {
 
 /// \brief A character: name, home city and sprite (table "Chara").
@@ -18,6 +22,10 @@ public:
     int city_id = 0;
     std::string sprite_name;
     std::string full_name;
+
+    /// The character's list face: the first 48-point cell of "alchemy/face/<sprite_name>.png";
+    /// null when the picture is missing.
+    platform::Sprite* getSprite() const;
 
     template <class V>
     void hibernate(V& v) {

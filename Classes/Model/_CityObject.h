@@ -28,6 +28,13 @@ public:
     int minY = 0;
     int maxY = 0;
 
+    /// The picture of a gate (the target city's map icon) or a shop; empty for other types.
+    std::string getSpriteName() const {
+        if (type == "city") return "kivoResources/alchemy/map/" + std::to_string(value) + ".png";
+        if (type == "shop") return "kivoResources/alchemy/city/shop" + std::to_string(value) + ".png";
+        return std::string();
+    }
+
     template <class V>
     void hibernate(V& v) {
         v & MARROWDIN_NVP(id) & MARROWDIN_NVP(city_id) & MARROWDIN_NVP(name)

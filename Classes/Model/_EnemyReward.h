@@ -5,19 +5,19 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
+#include "Model/RewardData.h"
 
 namespace model {
 
 /// \brief A reward an enemy may drop (table "enemy_reward").
-class _EnemyReward : public BaseMarrowdinModel<marrowdin::bean_ptr<_EnemyReward>, _EnemyReward>, public MasterRecord {
+class _EnemyReward : public BaseMarrowdinModel<marrowdin::bean_ptr<_EnemyReward>, _EnemyReward>, public MasterRecord, public RewardData {
 public:
     int id = 0;
     int enemy_id = 0;
     int probability = 0;
-    std::string type;
-    int value1 = 0;
-    int value2 = 0;
-    int value3 = 0;
+
+    /// The grant of the reward kind; the pay history names where a magic item came from.
+    void add() const { grant(PayHistory::EnemyReward); }
 
     template <class V>
     void hibernate(V& v) {

@@ -22,6 +22,11 @@ public:
     int lock = 0;
     double name_offset = 0.0;
 
+    bool isCity() const { return type == "city"; }
+    bool isDungeon() const { return type == "dungeon"; }
+    /// The world-map icon ("_H" before ".png" is its highlight).
+    std::string getSpriteName() const { return "kivoResources/alchemy/map/" + std::to_string(id) + ".png"; }
+
     template <class V>
     void hibernate(V& v) {
         v & MARROWDIN_NVP(id) & MARROWDIN_NVP(name) & MARROWDIN_NVP(x)

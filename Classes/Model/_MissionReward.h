@@ -5,18 +5,18 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
+#include "Model/RewardData.h"
 
 namespace model {
 
 /// \brief One reward of a mission (table "mission_reward").
-class _MissionReward : public BaseMarrowdinModel<marrowdin::bean_ptr<_MissionReward>, _MissionReward>, public MasterRecord {
+class _MissionReward : public BaseMarrowdinModel<marrowdin::bean_ptr<_MissionReward>, _MissionReward>, public MasterRecord, public RewardData {
 public:
     int id = 0;
     int mission_id = 0;
-    std::string type;
-    int value1 = 0;
-    int value2 = 0;
-    int value3 = 0;
+
+    /// The grant of the reward kind; the pay history names where a magic item came from.
+    void add() const { grant(PayHistory::MissionReward); }
 
     template <class V>
     void hibernate(V& v) {

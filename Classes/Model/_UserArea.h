@@ -5,6 +5,7 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/PlayerRecord.h"
+#include "Model/_Area.h"
 
 namespace model {
 
@@ -23,6 +24,12 @@ public:
     int created_at = 0;
     int updated_at = 0;
     int finished_at = 0;
+
+    /// The player's row of the area, or an empty reference.
+    static ptr get(int areaId);
+    /// Opens the area to the player, marked new; an empty reference, and nothing written, when
+    /// the player knows it already.
+    static ptr add(const _Area::ptr& area);
 
     template <class V>
     void hibernate(V& v) {

@@ -5,6 +5,7 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/PlayerRecord.h"
+#include "Model/_CityObject.h"
 
 namespace model {
 
@@ -18,6 +19,12 @@ public:
     int is_close = 0;
     int created_at = 0;
     int updated_at = 0;
+
+    /// The player's row of the city object, or an empty reference.
+    static ptr get(int cityObjectId);
+    /// Shows the city object to the player, marked new; an empty reference, and nothing written,
+    /// when the player has its row already.
+    static ptr add(const _CityObject::ptr& cityObject);
 
     template <class V>
     void hibernate(V& v) {

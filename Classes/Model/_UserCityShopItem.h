@@ -5,6 +5,7 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/PlayerRecord.h"
+#include "Model/_CityShopItem.h"
 
 namespace model {
 
@@ -19,6 +20,12 @@ public:
     int updated_at = 0;
     int is_new = 0;
     int created_at = 0;
+
+    /// The player's row of the city-shop item, or an empty reference.
+    static ptr get(int cityShopItemId);
+    /// Offers the shop item to the player with its first stock; an empty reference, and nothing
+    /// written, when it is offered already.
+    static ptr add(const _CityShopItem::ptr& cityShopItem);
 
     template <class V>
     void hibernate(V& v) {

@@ -5,6 +5,7 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/PlayerRecord.h"
+#include "Model/_Companion.h"
 
 namespace model {
 
@@ -20,6 +21,12 @@ public:
     int area_id = 0;
     int created_at = 0;
     int updated_at = 0;
+
+    /// The player's row of the companion, or an empty reference.
+    static ptr get(int companionId);
+    /// Hires the companion at `level`, with the experience that level starts at; an empty
+    /// reference, and nothing written, when the player has it already.
+    static ptr add(const _Companion::ptr& companion, int level);
 
     template <class V>
     void hibernate(V& v) {

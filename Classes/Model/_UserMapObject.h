@@ -5,6 +5,7 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/PlayerRecord.h"
+#include "Model/_MapObject.h"
 
 namespace model {
 
@@ -17,6 +18,12 @@ public:
     int is_info = 0;
     int created_at = 0;
     int updated_at = 0;
+
+    /// The player's row of the map object, or an empty reference.
+    static ptr get(int mapObjectId);
+    /// Shows the map object to the player, marked new (except the first town, where the game
+    /// starts); an empty reference, and nothing written, when the player has its row already.
+    static ptr add(const _MapObject::ptr& mapObject);
 
     template <class V>
     void hibernate(V& v) {

@@ -29,8 +29,7 @@ namespace myui {
 namespace {
 
 constexpr int kFirstAlchemyTutorial = model::_Compound::kFirstAlchemyTutorial;
-const platform::Color3B kRed(255, 0, 0);
-const platform::Color3B kWhite(255, 255, 255);
+constexpr platform::Color3B kRed = AlchemyWindow::kOverChosenColor;
 
 void postScriptHook(int value) {
     event::EventManager::sharedManager()->sendEvent(
@@ -152,6 +151,8 @@ void AlchemyWindow::addMaterials() {
 void AlchemyWindow::addAdditiveWindow() {
     MultiItemSelectWindow* window = MultiItemSelectWindow::create();
     window->setOneSelect(true);
+    // One choice is made, the blank or an additive: the count reads "1/1", not "1/0".
+    window->setNeedNum(1);
     window->setUseBlankPanel(true);
     window->setItemType("compound_item");
     window->setTitle(model::_SystemText::get("alchemy.window.compound.item.title"));
@@ -206,7 +207,9 @@ void AlchemyWindow::setMakeNum(int value) {
 }
 
 void AlchemyWindow::setMakeNumLabel() {
-    if (makeNum_) makeNum_->setTitleForState(std::to_string(num_) + "個", platform::ControlState::Normal);
+    if (!makeNum_) return;
+    makeNum_->setTitleForState(model::_SystemText::get("alchemy.window.make.num", num_),
+                               platform::ControlState::Normal);
 }
 
 void AlchemyWindow::setWindowTitle(const model::_Compound::ptr& compound) {
@@ -218,7 +221,7 @@ void AlchemyWindow::setWindowTitle(const model::_Compound::ptr& compound) {
 void AlchemyWindow::setMaterialLabel(TapItem* entry, SameItemSelectWindow* window, int selected, int need) {
     if (!entry || !window) return;
     entry->setAnyText(materialText(window->getHaveItemNum(), selected, need));
-    entry->setColorAnyText(selected > need ? kRed : kWhite);
+    entry->setColorAnyText(selected > need ? kRed : entry->getColorName());
 }
 
 void AlchemyWindow::setMaterialLabelForCantCompound(TapItem* entry, SameItemSelectWindow* window, int need) {

@@ -45,6 +45,9 @@ public:
     static constexpr const char* kScriptHookEvent = "ScriptRunner::callScriptFunc()";
     static constexpr int kZOrder = 200;
     static constexpr float kMaterialSpacing = 30;
+    /// The red of a material row that holds more pieces than the number of makes needs; dark
+    /// enough to read on the light rows.
+    static constexpr platform::Color3B kOverChosenColor{176, 0, 0};
 
     /// Autoreleased; null when the compound does not exist.
     static AlchemyWindow* create(int compoundId);

@@ -21,6 +21,7 @@ ModalLayer* ModalLayer::create() {
 
 void ModalLayer::onEnter() {
     platform::Layer::onEnter();
+    coverVisibleArea();
     setTouchEnabled(true);
     setTouchPriority(getTouchPriority());
     setPriorityForChildren(this, getTouchPriority() - 1);
@@ -38,6 +39,16 @@ void ModalLayer::setBackLayer() {
         platform::LayerColor::create(platform::Color4B{0, 0, 0, kDimmerOpacity}, size.width, size.height);
     dimmer->setPosition(platform::Point(-size.width / 2, -size.height / 2));
     addChild(dimmer, getZOrder() - 1);
+    dimmer_ = dimmer;
+    if (isRunning()) coverVisibleArea();
+}
+
+void ModalLayer::coverVisibleArea() {
+    if (!dimmer_ || dimmer_->getParent() != this) return;
+    // From the screen's lower-left corner, in the layer's own space: it covers wherever the layer sits.
+    platform::Director& director = platform::Director::getInstance();
+    dimmer_->setPosition(convertToNodeSpace(director.getVisibleOrigin()));
+    dimmer_->setContentSize(director.getVisibleSize());
 }
 
 void ModalLayer::setPriorityForChildren(platform::Node* node, int priority) {

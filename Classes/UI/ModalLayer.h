@@ -24,7 +24,8 @@ public:
     void onEnter() override;
     bool onTouchBegan(platform::Touch* touch) override;
 
-    /// Adds the black dimmer behind the window; a second call adds nothing.
+    /// Adds the black dimmer behind the window; a second call adds nothing. It covers the visible
+    /// area wherever the window sits (windows are often placed above the screen's centre).
     void setBackLayer();
     bool hasBackLayer() const { return backLayer_; }
 
@@ -37,7 +38,10 @@ protected:
     ModalLayer();
 
 private:
+    void coverVisibleArea();
+
     bool backLayer_ = false;
+    platform::LayerColor* dimmer_ = nullptr;  // a child; lives as long as the layer
 };
 
 }  // namespace myui

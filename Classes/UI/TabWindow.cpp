@@ -228,8 +228,17 @@ void TabWindow::filterVisibleItems() {
     }
 }
 
+void TabWindow::pinShortContent(platform::ScrollView* view) {
+    const float viewHeight = view->getViewSize().height;
+    const float height = view->getContentSize().height;
+    if (height > viewHeight) return;
+    const platform::Point top(0, viewHeight - height);
+    if (view->getContentOffset() != top) view->setContentOffset(top, false);
+}
+
 void TabWindow::scrollViewDidScroll(platform::ScrollView* view) {
     if (!view || view != getScrollView(showIndex_)) return;
+    pinShortContent(view);
     filterVisibleItems();
     if (scrollBar_) scrollBar_->setBarPosision(-view->getContentOffset().y);
 }

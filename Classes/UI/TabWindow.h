@@ -112,6 +112,8 @@ private:
     void layoutTab(int tab);
     void filterVisibleItems();
     void attachScrollBar(platform::ScrollView* view, float contentHeight);
+    /// A list shorter than its view stays at the top; a drag must not leave it elsewhere.
+    void pinShortContent(platform::ScrollView* view);
     float contentHeight(std::size_t count) const;
     void onSelectTab(platform::Ref* sender);
     void onClose();

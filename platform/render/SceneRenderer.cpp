@@ -567,6 +567,7 @@ Color4B SceneRenderer::pixelAt(int x, int y) const {
 
 int SceneRenderer::width() const { return impl_->outWidth(); }
 int SceneRenderer::height() const { return impl_->outHeight(); }
+const AffineTransform& SceneRenderer::worldToPixels() const { return impl_->toPixels; }
 bool SceneRenderer::isOffscreen() const { return impl_->offscreen; }
 void SceneRenderer::setClearColor(const Color4B& color) { impl_->clear = color; }
 FontLibrary& SceneRenderer::fonts() { return impl_->fonts; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/app/DrawHook.h"
+#include "platform/base/AffineTransform.h"
 #include "platform/base/Geometry.h"
 
 namespace platform {
@@ -39,6 +40,8 @@ public:
     Color4B pixelAt(int x, int y) const;
     int width() const;
     int height() const;
+    /// World points to target pixels (top-left origin, y down) as the last frame was drawn.
+    const AffineTransform& worldToPixels() const;
     bool isOffscreen() const;
 
     void setClearColor(const Color4B& color);

@@ -141,7 +141,7 @@ TEST_F(AlchemyPlaythrough, NewPlayerMakesTwoHealingSalves) {
     TestHarness::tap(ok);
     step();
     EXPECT_EQ(window->getNum(), 2);
-    EXPECT_EQ(window->getMakeNumButton()->getTitleForState(platform::ControlState::Normal), "2個");
+    EXPECT_EQ(window->getMakeNumButton()->getTitleForState(platform::ControlState::Normal), "Makes: 2");
     EXPECT_EQ(window->getMaterialWindow(1)->getNeedNum(), 2);
 
     TestHarness::tap(window->getLowButton());

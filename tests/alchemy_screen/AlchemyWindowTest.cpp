@@ -192,14 +192,14 @@ TEST_F(AlchemyWindowTest, LoweringTheNumberTurnsOverSelectedMaterialsRed) {
     ASSERT_TRUE(window->getOkButton()->isEnabled());
     myui::TapItem* leaf = window->getMaterialEntry(1);
     ASSERT_NE(leaf, nullptr);
-    EXPECT_EQ(leaf->getAnyTextLabel()->getColor(), platform::Color3B(255, 255, 255));
+    EXPECT_EQ(leaf->getAnyTextLabel()->getColor(), leaf->getColorName());
 
     usePad(window, 1);
     EXPECT_EQ(window->getNum(), 1);
     EXPECT_EQ(window->getMaterialWindow(1)->getNeedNum(), 1);
     EXPECT_EQ(window->getMaterialWindow(1)->getSelectedNum(), 3) << "choices stay when the number drops";
     EXPECT_EQ(leaf->getAnyTextLabel()->getString(), "Have 3  Chosen 3/1");
-    EXPECT_EQ(leaf->getAnyTextLabel()->getColor(), platform::Color3B(255, 0, 0));
+    EXPECT_EQ(leaf->getAnyTextLabel()->getColor(), myui::AlchemyWindow::kOverChosenColor);
     EXPECT_FALSE(window->isEnough());
     EXPECT_FALSE(window->getOkButton()->isEnabled());
     EXPECT_EQ(window->getMessageText()->getString(), text("alchemy.window.message.begin"));
@@ -208,7 +208,7 @@ TEST_F(AlchemyWindowTest, LoweringTheNumberTurnsOverSelectedMaterialsRed) {
     window->onSelectHighAll();
     EXPECT_TRUE(window->getOkButton()->isEnabled());
     EXPECT_EQ(window->calcAfterQuality(), (60 + 55 + 70) / 3);
-    EXPECT_EQ(leaf->getAnyTextLabel()->getColor(), platform::Color3B(255, 255, 255));
+    EXPECT_EQ(leaf->getAnyTextLabel()->getColor(), leaf->getColorName());
 }
 
 TEST_F(AlchemyWindowTest, PadValuesAreHeldToTheMakeableRange) {

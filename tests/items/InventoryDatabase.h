@@ -18,6 +18,7 @@
 #include "Mapping/SQLiteSelect.h"
 #include "Mapping/Transaction.h"
 #include "Model/_User.h"
+#include "TestDatabases.h"
 #include "TestPaths.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/Clock.h"
@@ -128,34 +129,14 @@ private:
 };
 
 /// Every row of every player table as text, to compare the whole player state.
-inline std::string snapshot(marrowdin::Database& db) {
-    std::string text;
-    for (const std::string& table : kPlayerTables) {
-        marrowdin::SQLiteSelect select(db.handle(), "SELECT * FROM " + table + " ORDER BY id;");
-        text += "[" + table + "]\n";
-        while (select.step()) {
-            for (int column = 0; column < select.column_count(); ++column)
-                text += select.get_name(column) + "=" + select.get_text(column) + " ";
-            text += "\n";
-        }
-    }
-    return text;
-}
+inline std::string snapshot(marrowdin::Database& db) { return testsupport::snapshotTables(db, kPlayerTables); }
 
 /// \brief A new player on a fixed clock, with every player table emptied and committed.
 class PlayerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Clock::setUnixTime(kNow);
-        marrowdin::Database& db = player();
-        {
-            marrowdin::Transaction clearing(db);
-            for (const std::string& table : kPlayerTables) db.dbExecQuery("DELETE FROM " + table + ";");
-            clearing.commit();
-        }
-        // An empty rollback makes every remembered record read its row again; the rows just
-        // deleted leave the caches that still hold them.
-        marrowdin::Transaction(db).rollback();
+        testsupport::emptyPlayerTables(player(), kPlayerTables);
         model::_User::checkAndCreate();
     }
     void TearDown() override {

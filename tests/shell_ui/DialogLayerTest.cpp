@@ -1,11 +1,13 @@
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Layer/InfoDialogLayer.h"
 #include "Scene/LoadingScene.h"
 #include "ShellUiTest.h"
 #include "TestPaths.h"
 #include "UI/ModalLayer.h"
+#include "platform/app/Director.h"
 #include "platform/scene/ControlButton.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/testing/TestHarness.h"
@@ -225,6 +227,33 @@ TEST_F(DialogLayerTest, ModalLayerDimsOnceAndKeepsTouchesToItself) {
     EXPECT_EQ(behindTaps_, 0);
     TestHarness::tap(inside);
     EXPECT_EQ(insideTaps, 1);
+}
+
+// Windows sit above the screen's centre or at its corner; their dimmer must still reach every edge,
+// or a band at the bottom shows undimmed.
+TEST_F(DialogLayerTest, ModalDimmerCoversTheScreenWhereverTheLayerSits) {
+    const platform::Size visible = platform::Director::getInstance().getVisibleSize();
+    for (const platform::Point& at : {platform::Point(visible.width / 2, visible.height / 2),
+                                      platform::Point(visible.width / 2, visible.height / 2 + 44),
+                                      platform::Point(0, 0)}) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<float>{at.x, at.y}));
+        myui::ModalLayer* modal = myui::ModalLayer::create();
+        modal->setBackLayer();
+        modal->setPosition(at);
+        scene_->addChild(modal);
+        platform::LayerColor* dimmer = nullptr;
+        for (const auto& child : modal->getChildren())
+            if (auto* layer = platform::dyncast<platform::LayerColor>(child.get())) dimmer = layer;
+        ASSERT_NE(dimmer, nullptr);
+        const platform::Size size = dimmer->getContentSize();
+        const platform::Point lowerLeft = dimmer->convertToWorldSpace(platform::Point(0, 0));
+        const platform::Point upperRight = dimmer->convertToWorldSpace(platform::Point(size.width, size.height));
+        EXPECT_LE(lowerLeft.x, 0);
+        EXPECT_LE(lowerLeft.y, 0);
+        EXPECT_GE(upperRight.x, visible.width);
+        EXPECT_GE(upperRight.y, visible.height);
+        modal->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "HeadlessStage.h"
 
+#include "AppDelegate.h"
+
 #include "Event/EventManager.h"
 #include "TestPaths.h"
 #include "platform/app/Director.h"
@@ -12,13 +14,19 @@
 
 namespace testsupport {
 
-void HeadlessStage::start(const std::filesystem::path& writableFolder, const std::function<void()>& prepare) {
+void HeadlessStage::start(const std::filesystem::path& writableFolder, const std::function<void()>& prepare,
+                          platform::Size frame) {
     platform::FileUtils::shared().setSearchPaths({(assetsDir() / "resources-small").string() + "/"});
     platform::FileUtils::shared().setWritablePath(writableFolder.string() + "/");
     platform::TestHarness::resetPlatform();
     platform::Director& director = platform::Director::getInstance();
-    director.setView(platform::View::create(platform::Size(320, 480), 4096));
-    director.getView()->setDesignResolutionSize(320, 480, platform::ResolutionPolicy::ShowAll);
+    if (frame == kDesignFrame) {
+        director.setView(platform::View::create(frame, 4096));
+        director.getView()->setDesignResolutionSize(320, 480, platform::ResolutionPolicy::ShowAll);
+    } else {
+        director.setView(platform::View::create(frame, 4096));
+        AppDelegate::applyResolution(director.getView(), assetsDir().string());
+    }
     event::EventManager::sharedManager();
     if (prepare) prepare();
     platform::AutoreleasePool::shared().drain();

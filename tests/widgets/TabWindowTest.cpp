@@ -331,3 +331,25 @@ TEST_F(TabWindowTest, EveryBottomButtonReportsItsOwnEventInEveryWindowDocument) 
 }
 
 }  // namespace
+
+namespace {
+
+// A list shorter than its view has nowhere to scroll: dragged either way, it stays at the top.
+TEST_F(TabWindowTest, AShortListSpringsBackToTheTopAfterADrag) {
+    for (const float dy : {-60.0f, 60.0f}) {
+        SCOPED_TRACE(dy);
+        myui::TabWindow* window = openWindow();
+        std::vector<myui::TapItem*> items = fill(window, 1, 2);
+        window->show(1);
+        TestHarness::step();
+        platform::ScrollView* view = window->getScrollView(1);
+        const float top = view->getContentOffset().y;
+        ASSERT_FLOAT_EQ(top, view->getViewSize().height - view->getContentSize().height);
+        const Point from = TestHarness::worldCentre(items[0]->getButton());
+        TestHarness::drag(from, from + Point(0, dy));
+        EXPECT_FLOAT_EQ(view->getContentOffset().y, top);
+        window->removeFromParent();
+    }
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "PicturePainter.h"
 
+#include "CharaSheetPainter.h"
+#include "ItemShapes.h"
 #include "MyShopPainter.h"
 
 #include <algorithm>
@@ -40,12 +42,6 @@ std::string initials(const std::string& name) {
     return out.empty() ? name.substr(0, 1) : out;
 }
 
-int categorySeed(const std::string& category) {
-    static const std::vector<std::string> order = {"material", "food", "goods", "weapon", "other"};
-    auto it = std::find(order.begin(), order.end(), category);
-    return it == order.end() ? 5 : static_cast<int>(it - order.begin());
-}
-
 }  // namespace
 
 std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
@@ -54,7 +50,7 @@ std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
     switch (p.kind) {
         case PictureKind::ItemIcon: itemIcon(c, p); break;
         case PictureKind::FaceSheet: faceSheet(c, p); break;
-        case PictureKind::CharaSheet: charaSheet(c, p); break;
+        case PictureKind::CharaSheet: paintCharaSheet(c, s_, p.seed); break;
         case PictureKind::Enemy: enemy(c, p); break;
         case PictureKind::MapIcon: mapIcon(c, p, false); break;
         case PictureKind::MapIconHighlight: mapIcon(c, p, true); break;
@@ -63,7 +59,7 @@ std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
         case PictureKind::Splash: splash(c, p); break;
         case PictureKind::Banner: banner(c, p); break;
         case PictureKind::Badge: badge(c, p); break;
-        case PictureKind::Emotion: emotion(c, p); break;
+        case PictureKind::Emotion: paintEmotion(c, s_, p.seed / 3, p.seed % 3); break;
         case PictureKind::Button: button(c, p); break;
         case PictureKind::Frame: frame(c, p); break;
         case PictureKind::Dice: dice(c, p); break;
@@ -74,16 +70,11 @@ std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
 
 void PicturePainter::itemIcon(Canvas& c, const Picture& p) const {
     std::vector<std::string> l = lines(p.label);
-    std::string name = l.size() > 0 ? l[0] : "";
-    std::string id = l.size() > 1 ? l[1] : "";
-    std::string category = l.size() > 2 ? l[2] : "";
-    // The frame colour tells the category, the fill the item, so tabs and items are told apart.
-    Colour frame = colourFor(categorySeed(category) * 3, 0.7f, 0.6f);
-    Colour fill = colourFor(p.seed, 0.45f, 0.95f);
-    c.fillRoundRect(px(1), px(1), px(30), px(30), px(6), frame);
-    c.fillRoundRect(px(3), px(3), px(26), px(26), px(5), fill);
-    c.text(initials(name), px(16), px(13), px(13), px(26), kInk);
-    c.text(id, px(16), px(25), px(7), px(24), kInk.lighter(0.2f));
+    auto part = [&l](std::size_t i) { return l.size() > i ? l[i] : std::string(); };
+    // The shape tells the kind of item, the colour the item itself; the background stays clear, so
+    // a never-made item's silhouette is that shape's outline.
+    const ItemShape shape = itemShapeFor(part(3), part(2), part(4));
+    drawItemShape(c, shape, colourFor(p.seed, 0.6f, 0.85f), s_);
 }
 
 void PicturePainter::face(Canvas& c, int x, int y, int cell, int expression, Colour hair) const {
@@ -130,44 +121,6 @@ void PicturePainter::faceSheet(Canvas& c, const Picture& p) const {
         }
     }
     c.text(p.label, px(PicturePlan::kFaceCellPt) / 2, c.height() - px(5), px(7), px(46), kInk);
-}
-
-void PicturePainter::figure(Canvas& c, int x, int y, int cell, int row, int column, Colour body) const {
-    int cx = x + cell / 2;
-    bool battle = column >= 3;
-    if (battle && row == 3) {
-        // The last battle row is the fallen pose, drawn lying down so it reads at a glance.
-        c.fillRoundRect(x + px(4), y + px(20), px(18), px(8), px(3), body);
-        c.fillCircle(x + px(25), y + px(24), px(5), kSkin);
-        c.text("x", x + px(25), y + px(23), px(7), px(8), kInk);
-        return;
-    }
-    int step = (column % 3 == 0) ? -1 : (column % 3 == 2 ? 1 : 0);
-    c.fillRect(cx - px(5) + px(step), y + px(24), px(3), px(6), kInk);
-    c.fillRect(cx + px(2) - px(step), y + px(24), px(3), px(6), kInk);
-    c.fillRoundRect(cx - px(7), y + px(13), px(14), px(12), px(3), body);
-    c.fillCircle(cx, y + px(9), px(7), kSkin);
-    if (row == 3) {
-        c.fillCircle(cx, y + px(8), px(7), body.darker(0.4f));
-    } else {
-        int look = row == 1 ? -3 : (row == 2 ? 3 : 0);
-        c.fillRect(cx - px(3) + px(look), y + px(8), px(2), px(2), kInk);
-        c.fillRect(cx + px(1) + px(look), y + px(8), px(2), px(2), kInk);
-        c.fillRect(cx - px(7), y + px(2), px(14), px(3), body.darker(0.4f));
-    }
-    if (battle) {
-        c.fillRect(cx + px(7), y + px(8 + (column - 3) * 2), px(2), px(14), Colour{150, 150, 160, 255});
-    }
-}
-
-void PicturePainter::charaSheet(Canvas& c, const Picture& p) const {
-    Colour body = colourFor(p.seed, 0.6f, 0.8f);
-    int cell = px(PicturePlan::kCharaCellPt);
-    for (int r = 0; r < PicturePlan::kCharaRows; ++r) {
-        for (int col = 0; col < PicturePlan::kCharaColumns; ++col) {
-            figure(c, col * cell, r * cell, cell, r, col, body);
-        }
-    }
 }
 
 void PicturePainter::enemy(Canvas& c, const Picture& p) const {
@@ -250,29 +203,23 @@ void PicturePainter::badge(Canvas& c, const Picture& p) const {
     c.text(p.label, w / 2, h / 2, h * 55 / 100, w - px(2), kWhite);
 }
 
-void PicturePainter::emotion(Canvas& c, const Picture& p) const {
-    static const char* marks[] = {"!", "?", "#", "..."};
-    int emotionId = p.seed / 3, frame = p.seed % 3;
-    int lift = frame == 1 ? px(2) : 0;
-    c.fillRoundRect(px(1), px(1) - lift + px(2), px(22), px(16), px(6), kWhite);
-    c.fillTriangle(px(8), px(17) - lift + px(2), px(14), px(17) - lift + px(2), px(9), px(23), kWhite);
-    c.text(marks[emotionId % 4], px(12), px(10) - lift + px(2), px(11), px(20), colourFor(emotionId, 0.8f, 0.7f));
-}
-
 void PicturePainter::button(Canvas& c, const Picture& p) const {
+    // Fills dark or light enough that the layouts' title colours (white on the coloured ones, dark
+    // brown or grey on the light ones) keep a contrast of at least 4.5 : 1.
     Colour fill;
     switch (p.seed) {
-        case 101: fill = Colour{120, 180, 250, 255}; break;
-        case 102: fill = Colour{170, 170, 170, 255}; break;
-        case 103: fill = Colour{220, 90, 80, 255}; break;
+        case 101: fill = Colour{70, 120, 200, 255}; break;
+        case 102: fill = Colour{196, 196, 196, 255}; break;
+        case 103: fill = Colour{176, 52, 44, 255}; break;
         case 104: fill = Colour{250, 200, 90, 255}; break;
-        case 105: fill = Colour{200, 170, 120, 255}; break;
-        default: fill = Colour{70, 130, 220, 255}; break;
+        case 105: fill = Colour{122, 86, 52, 255}; break;
+        default: fill = Colour{40, 92, 172, 255}; break;
     }
     int r = std::min(px(8), c.height() / 2);
     c.fillRoundRect(0, 0, c.width(), c.height(), r, fill.darker(0.35f));
     c.fillRoundRect(px(1), px(1), c.width() - px(2), c.height() - px(3), r, fill);
-    c.fillRoundRect(px(3), px(2), c.width() - px(6), c.height() / 3, r / 2, fill.lighter(0.3f));
+    // A thin sheen along the top edge only, where no title sits.
+    c.fillRoundRect(px(3), px(2), c.width() - px(6), c.height() / 5, r / 2, fill.lighter(0.15f));
 }
 
 void PicturePainter::frame(Canvas& c, const Picture& p) const {
@@ -281,6 +228,7 @@ void PicturePainter::frame(Canvas& c, const Picture& p) const {
         case 111: fill = Colour{20, 20, 40, 200}; border = Colour{230, 230, 255, 255}; break;
         case 112: fill = Colour{120, 70, 40, 255}; border = Colour{240, 220, 180, 255}; break;
         case 114: fill = Colour{0, 0, 0, 90}; border = Colour{0, 0, 0, 0}; break;
+        case 119: fill = Colour{120, 120, 120, 255}; border = Colour{0, 0, 0, 0}; break;
         default: fill = Colour{252, 244, 226, 255}; border = Colour{140, 100, 60, 255}; break;
     }
     int r = std::min(px(6), std::min(c.width(), c.height()) / 3);

@@ -18,7 +18,6 @@ private:
     int px(int points) const { return points * s_; }
     void itemIcon(Canvas& c, const Picture& p) const;
     void faceSheet(Canvas& c, const Picture& p) const;
-    void charaSheet(Canvas& c, const Picture& p) const;
     void enemy(Canvas& c, const Picture& p) const;
     void mapIcon(Canvas& c, const Picture& p, bool highlight) const;
     void shopIcon(Canvas& c, const Picture& p) const;
@@ -26,12 +25,10 @@ private:
     void splash(Canvas& c, const Picture& p) const;
     void banner(Canvas& c, const Picture& p) const;
     void badge(Canvas& c, const Picture& p) const;
-    void emotion(Canvas& c, const Picture& p) const;
     void button(Canvas& c, const Picture& p) const;
     void frame(Canvas& c, const Picture& p) const;
     void dice(Canvas& c, const Picture& p) const;
     void face(Canvas& c, int x, int y, int cell, int expression, Colour hair) const;
-    void figure(Canvas& c, int x, int y, int cell, int row, int column, Colour body) const;
 
     int s_;
 };

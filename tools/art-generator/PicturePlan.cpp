@@ -1,5 +1,6 @@
 #include "PicturePlan.h"
 
+#include "TableRows.h"
 #include "TsvTable.h"
 
 #include <algorithm>
@@ -44,27 +45,11 @@ std::string format(const char* fmt, int n) {
 
 PicturePlan::Rows PicturePlan::rowsOf(const std::vector<std::filesystem::path>& folders, const std::string& table) {
     Rows rows;
-    for (const auto& folder : folders) {
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            std::string name = entry.path().filename().string();
-            if (entry.path().extension() == ".tsv" && name.substr(0, name.find('.')) == table) {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            content::TsvTable tsv = content::TsvTable::load(file);
-            for (const auto& r : tsv.rows()) {
-                std::map<std::string, std::string> row;
-                row["#file"] = file.string();
-                row["#line"] = std::to_string(r.line);
-                for (std::size_t i = 0; i < tsv.columns().size(); ++i) {
-                    row[tsv.columns()[i]] = r.fields[i];
-                }
-                rows.push_back(std::move(row));
-            }
-        }
+    for (content::TableRow& r : content::loadTableRows(folders, table)) {
+        std::map<std::string, std::string> row = std::move(r.fields);
+        row["#file"] = r.file;
+        row["#line"] = std::to_string(r.line);
+        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -102,7 +87,9 @@ PicturePlan PicturePlan::fromData(const std::vector<std::filesystem::path>& fold
     for (const auto& row : rowsOf(folders, "Item")) {
         int id = toInt(get(row, "id"));
         plan.add(format("alchemy/item/%d.png", id), PictureKind::ItemIcon, 32, 32,
-                 get(row, "name") + "\n" + std::to_string(id) + "\n" + get(row, "category"), id);
+                 get(row, "name") + "\n" + std::to_string(id) + "\n" + get(row, "category") + "\n" +
+                     get(row, "type") + "\n" + get(row, "sub_category"),
+                 id);
     }
     std::set<std::string> sprites;
     for (const auto& row : rowsOf(folders, "Chara")) {
@@ -187,6 +174,8 @@ PicturePlan PicturePlan::fromData(const std::vector<std::filesystem::path>& fold
     plan.add(a + "ui/icon_new.png", PictureKind::Badge, 24, 12, "NEW", 116);
     plan.add(a + "ui/icon_select.png", PictureKind::Badge, 16, 16, "v", 117);
     plan.add(a + "ui/icon_arrow.png", PictureKind::Badge, 12, 12, ">", 118);
+    // A mid grey the header tints into its bars; white text stays readable on every tint.
+    plan.add(a + "ui/bar.png", PictureKind::Frame, 64, 10, "", 119);
     for (int d = 1; d <= 6; ++d) {
         plan.add(a + format("ui/dice_%d.png", d), PictureKind::Dice, 40, 40, std::to_string(d), d);
     }

@@ -1,0 +1,173 @@
+#include "ContentCheck.h"
+
+#include "SourceError.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace content {
+
+namespace {
+
+constexpr int kMaterialSlots = 5;
+
+std::string where(const TableRow& row) {
+    return row.file + ":" + std::to_string(row.line) + ": ";
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SourceError(file.string(), 0, "cannot read the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// An in-memory player database: the statements that seed a new player run on it as at start-up.
+class ScratchDatabase {
+public:
+    ScratchDatabase() {
+        if (sqlite3_open(":memory:", &db_) != SQLITE_OK)
+            throw std::runtime_error("cannot open an in-memory database");
+    }
+    ~ScratchDatabase() { sqlite3_close(db_); }
+    ScratchDatabase(const ScratchDatabase&) = delete;
+    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+
+    bool exec(const std::string& sql, std::string& error) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
+        error = message ? message : "unknown error";
+        sqlite3_free(message);
+        return false;
+    }
+    std::map<long long, long long> countsPerItem() {
+        std::map<long long, long long> counts;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT item_id, COUNT(*) FROM user_item GROUP BY item_id;", -1,
+                               &statement, nullptr) != SQLITE_OK)
+            return counts;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            counts[sqlite3_column_int64(statement, 0)] = sqlite3_column_int64(statement, 1);
+        sqlite3_finalize(statement);
+        return counts;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+ContentCheck::ContentCheck(std::vector<std::filesystem::path> dataFolders, std::filesystem::path playerSchema)
+    : folders_(std::move(dataFolders)), playerSchema_(std::move(playerSchema)) {}
+
+std::string ContentCheck::itemName(long long id) const {
+    auto it = names_.find(id);
+    return "item " + std::to_string(id) + (it == names_.end() ? " (not in Item)" : " \"" + it->second + "\"");
+}
+
+void ContentCheck::readStartingStock() {
+    ScratchDatabase db;
+    std::string error;
+    if (!db.exec(readFile(playerSchema_), error)) throw SourceError(playerSchema_.string(), 0, error);
+    std::vector<TableRow> updates = loadTableRows(folders_, "update_sql");
+    std::stable_sort(updates.begin(), updates.end(),
+                     [](const TableRow& a, const TableRow& b) { return a.integer("id") < b.integer("id"); });
+    // A new player's record starts at version 1: every later statement runs on the first start.
+    for (const TableRow& row : updates)
+        if (row.integer("version") > 1 && !db.exec(row.get("sql"), error))
+            throw SourceError(row.file, row.line, "update_sql statement fails: " + error);
+    start_ = db.countsPerItem();
+}
+
+bool ContentCheck::compoundReachable(const TableRow& compound) const {
+    auto recipes = recipesOf_.find(compound.integer("id"));
+    if (recipes == recipesOf_.end()) return false;
+    bool known = false;
+    for (long long recipe : recipes->second) known = known || sourced_.count(recipe) > 0;
+    if (!known) return false;
+    for (int i = 1; i <= kMaterialSlots; ++i) {
+        const long long material = compound.integer("m_id" + std::to_string(i));
+        if (material != 0 && !sourced_.count(material)) return false;
+    }
+    return true;
+}
+
+void ContentCheck::collectSources() {
+    for (const auto& [item, count] : start_)
+        if (count > 0) sourced_.insert(item);
+
+    std::set<long long> openedShopRows;
+    for (const char* table : {"mission_reward", "enemy_reward"})
+        for (const TableRow& row : loadTableRows(folders_, table)) {
+            if (row.get("type") == "item") sourced_.insert(row.integer("value1"));
+            if (row.get("type") == "shop_item_ext") openedShopRows.insert(row.integer("value1"));
+        }
+    for (const TableRow& row : loadTableRows(folders_, "City_Shop_Item"))
+        if (row.integer("lock") == 0 || openedShopRows.count(row.integer("id")))
+            sourced_.insert(row.integer("item_id"));
+    for (const TableRow& row : loadTableRows(folders_, "area_item_reward"))
+        sourced_.insert(row.integer("item_id"));
+
+    // Results of compounds a player can reach are sources too; one compound may open the next.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const TableRow& compound : compounds_)
+            if (!sourced_.count(compound.integer("r_id")) && compoundReachable(compound)) {
+                sourced_.insert(compound.integer("r_id"));
+                grew = true;
+            }
+    }
+}
+
+std::vector<std::string> ContentCheck::run() {
+    std::vector<std::string> problems;
+    for (const TableRow& row : loadTableRows(folders_, "Item")) names_[row.integer("id")] = row.get("name");
+    compounds_ = loadTableRows(folders_, "Compound");
+    for (const TableRow& row : loadTableRows(folders_, "Recipe"))
+        recipesOf_[row.integer("compound_id")].push_back(row.integer("item_id"));
+    readStartingStock();
+    collectSources();
+
+    for (const TableRow& compound : compounds_)
+        for (int i = 1; i <= kMaterialSlots; ++i) {
+            const long long material = compound.integer("m_id" + std::to_string(i));
+            if (material != 0 && !sourced_.count(material))
+                problems.push_back(where(compound) + "compound " + compound.get("id") + " needs " +
+                                   itemName(material) +
+                                   ", which no shop, reward, starting stock or reachable compound supplies");
+        }
+    for (const TableRow& item : loadTableRows(folders_, "Item"))
+        if (item.get("type") == "compound_item" && !sourced_.count(item.integer("id")))
+            problems.push_back(where(item) + "the additive " + itemName(item.integer("id")) +
+                               " has no source a player can reach");
+
+    // Known at the start: a recipe of the compound is in the starting stock.
+    for (const TableRow& compound : compounds_) {
+        auto recipes = recipesOf_.find(compound.integer("id"));
+        bool known = false;
+        if (recipes != recipesOf_.end())
+            for (long long recipe : recipes->second) known = known || start_.count(recipe) > 0;
+        if (!known) continue;
+        for (int i = 1; i <= kMaterialSlots; ++i) {
+            const long long material = compound.integer("m_id" + std::to_string(i));
+            const long long need = compound.integer("m_val" + std::to_string(i));
+            auto owned = start_.find(material);
+            const long long have = owned == start_.end() ? 0 : owned->second;
+            if (material != 0 && have < need)
+                problems.push_back(
+                    where(compound) + "compound " + compound.get("id") +
+                    " is known from the start but cannot be made once from the starting stock: " +
+                    itemName(material) + " " + std::to_string(have) + " of " + std::to_string(need));
+        }
+    }
+    return problems;
+}
+
+}  // namespace content

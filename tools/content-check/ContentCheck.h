@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TableRows.h"
+
+namespace content {
+
+/// \brief Whether the game data lets a player get what alchemy asks for.
+///
+/// A source is a piece in the starting stock (the "update_sql" rows applied to an empty player
+/// database), an unlocked city-shop row (or a locked one that a "shop_item_ext" reward opens), an
+/// area item reward, an "item" enemy or mission reward, or the result of a compound whose recipe
+/// and materials all have sources. Every material of every compound and every additive needs one,
+/// and every compound known at the start must be makeable once from the starting stock alone.
+class ContentCheck {
+public:
+    ContentCheck(std::vector<std::filesystem::path> dataFolders, std::filesystem::path playerSchema);
+
+    /// One line per problem, "file:line: reason"; empty when the data is sound.
+    std::vector<std::string> run();
+
+    /// The starting stock: item id to pieces, after every "update_sql" statement ran.
+    const std::map<long long, long long>& startingStock() const { return start_; }
+
+private:
+    void readStartingStock();
+    void collectSources();
+    bool compoundReachable(const TableRow& compound) const;
+    std::string itemName(long long id) const;
+
+    std::vector<std::filesystem::path> folders_;
+    std::filesystem::path playerSchema_;
+    std::map<long long, long long> start_;
+    std::set<long long> sourced_;
+    std::map<long long, std::string> names_;
+    std::vector<TableRow> compounds_;
+    std::map<long long, std::vector<long long>> recipesOf_;  // compound id -> recipe item ids
+};
+
+}  // namespace content
