@@ -81,18 +81,10 @@ int shopLevel() {
     return shop ? shop->shop_level : 1;
 }
 
-/// Windows stand over the header and the global menu: the content area alone is too low for them.
-constexpr int kWindowZOrder = 150;
-constexpr int kSelectWindowZOrder = 200;
+/// Windows fit between the global menu and the header; dialogs stand over them.
+constexpr int kWindowZOrder = 10;
+constexpr int kSelectWindowZOrder = 20;
 constexpr int kDialogZOrder = 400;
-
-/// Centres a window's 350-point frame (drawn 8 points below its centre) above the ad strip.
-platform::Point windowCentre() {
-    const platform::Size visible = platform::Director::getInstance().getVisibleSize();
-    const platform::Point origin = platform::Director::getInstance().getVisibleOrigin();
-    const float free = visible.height - BaseScene::kAdHeight;
-    return origin + platform::Point(visible.width * 0.5f, BaseScene::kAdHeight + free * 0.5f + 8);
-}
 
 /// Shows the dialog over the shop's windows.
 void showOnTop(layer::InfoDialogLayer* dialog) {
@@ -234,7 +226,7 @@ myui::TabWindow* MyShopScene::buildItemWindow(const char* path, bool displayedOn
     window->setItemSize(platform::Size(150, 45));
     window->setVisibleFinish(false);
     window->setVisibleBackButton(false);
-    window->setPosition(windowCentre());
+    window->setPosition(getContentCenterWithoutMessageBox());
     tapItems_.clear();
 
     const std::map<int, int> displayed = model::_UserShopItemCategory::getCurrentSellingItemIds();
@@ -324,7 +316,7 @@ void MyShopScene::openSelectWindow(myui::TapItem* item) {
     if (held <= 0) return;
     myui::SameItemSelectWindow* window = myui::SameItemSelectWindow::create(item->getItemId(), held);
     window->setup();
-    window->setPosition(windowCentre());
+    window->setPosition(getContentCenterWithoutMessageBox());
     selectWindow_ = window;
     addChild(window, kSelectWindowZOrder, kSelectWindowTag);
     if (cleared(kTutorialAddStock) && !cleared(kTutorialAddStockTwo)) {

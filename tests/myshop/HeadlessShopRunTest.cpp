@@ -17,15 +17,15 @@ namespace fs = std::filesystem;
 // close button, the selection window's automatic choice and OK, and the confirmation's OK.
 constexpr const char* kPlay = R"(# put Glass Vials on display, stock all five, wait a day, collect
 60  tap 56 175      # Display
-90  tap 160 411     # the goods tab
-120 tap 85 374      # Glass Vial goes on display
-150 tap 160 107     # close
+90  tap 161 406     # the goods tab
+120 tap 85 358      # Glass Vial goes on display
+150 tap 160 128     # close
 180 tap 160 175     # Stock
-210 tap 85 374      # Glass Vial
-240 tap 90 206      # choose the pieces
-270 tap 230 168     # OK
+210 tap 85 358      # Glass Vial
+240 tap 90 178      # choose the pieces
+270 tap 230 140     # OK
 300 tap 225 180     # confirm
-330 tap 160 107     # close
+330 tap 160 128     # close
 360 clock 86400     # a day later
 390 tap 264 175     # the sales report
 )";
@@ -61,7 +61,7 @@ TEST(HeadlessShopRun, StockWaitADayAndCollect) {
     }
 
     // Closing the report pays the takings out.
-    std::ofstream(input, std::ios::app) << "420 tap 160 115   # OK\n";
+    std::ofstream(input, std::ios::app) << "420 tap 160 117   # OK\n";
     testsupport::TempDir again("alchemy-myshop-run");
     fs::copy(input, again.path() / "play.txt");
     ASSERT_EQ(runHost(again.path(), again.path() / "play.txt", out / "paid_out.png", 450), 0);
