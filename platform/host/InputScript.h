@@ -19,6 +19,7 @@ namespace platform {
 ///     <frame> tap <x> <y>            (down and up of touch 0)
 ///     <frame> background
 ///     <frame> foreground
+///     <frame> back                   (the phone's back gesture)
 ///     <frame> clock <seconds>        (moves the virtual clock, e.g. 86400 for a day)
 ///
 /// Frames count from 0; a command at frame F is delivered just before frame F runs. Points are
@@ -26,7 +27,7 @@ namespace platform {
 class InputScript {
 public:
     struct Command {
-        enum class Kind { Down, Move, Up, Cancel, Tap, Background, Foreground, Clock };
+        enum class Kind { Down, Move, Up, Cancel, Tap, Background, Foreground, Back, Clock };
         long frame = 0;
         Kind kind = Kind::Tap;
         int id = 0;
