@@ -1,8 +1,5 @@
 // The shop as a player meets it at the two phone frames: the screen and every window and dialog it
-// opens pass the UI audit. The audit helper lives in tests/support; until it is there this file
-// builds nothing.
-#if __has_include("UiAudit.h")
-
+// opens pass the UI audit.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -194,5 +191,3 @@ INSTANTIATE_TEST_SUITE_P(PhoneFrames, MyShopAudit,
 
 }  // namespace
 }  // namespace myshop
-
-#endif
