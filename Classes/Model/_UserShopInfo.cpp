@@ -1,5 +1,6 @@
 #include "Model/_UserShopInfo.h"
 
+#include "Model/_ShopLevel.h"
 #include "Model/_User.h"
 
 namespace model {
@@ -19,6 +20,22 @@ void _UserShopInfo::checkAndCreate() {
     shop.created_at = time;
     shop.updated_at = time;
     create(shop);
+}
+
+bool _UserShopInfo::canCheckSelling(std::int64_t time) const {
+    // A future stamp is due at once; the update then stores the real time.
+    if (check_sell_time > time) return true;
+    return time - check_sell_time > kCheckInterval;
+}
+
+bool _UserShopInfo::nonCheckSelling(std::int64_t time) const {
+    const std::int64_t last = prev_sell_time > time ? time : prev_sell_time;
+    return time - last > kUnattended;
+}
+
+bool _UserShopInfo::canUpgradeShopLevel() const {
+    _ShopLevel::ptr reachable = _ShopLevel::findCurrentLevel(total_num, total_visitor);
+    return reachable && shop_level < reachable->level;
 }
 
 }  // namespace model

@@ -31,6 +31,19 @@ public:
     /// Creates the shop row on the first start.
     static void checkAndCreate();
 
+    /// Seconds between two sales updates the global menu runs.
+    static constexpr std::int64_t kCheckInterval = 180;
+    /// Unattended for longer than this, the shop asks for a look at its report.
+    static constexpr std::int64_t kUnattended = 86400;
+
+    // The indicator tests read the stored row at `now`. A stamp in the future (the clock was set
+    // back) counts as now, so a wrong clock cannot silence the shop until it catches up.
+    bool canCheckSelling(std::int64_t now) const;
+    bool nonCheckSelling(std::int64_t now) const;
+    bool notEnoughStock() const { return enough_stock_item == 0; }
+    /// True when the totals qualify for a level above the current one.
+    bool canUpgradeShopLevel() const;
+
     template <class V>
     void hibernate(V& v) {
         v & MARROWDIN_NVP(user_id) & MARROWDIN_NVP(shop_level) & MARROWDIN_NVP(check_sell_time)
