@@ -1,4 +1,5 @@
 #include "Layer/ShellLayoutExpectations.h"
+#include "Model/BattleLayoutExpectations.h"
 #include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
@@ -17,6 +18,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerAlchemyLayoutExpectations(table);
     myui::registerRewardLayoutExpectations(table);
     model::registerSpriteLayoutExpectations(table);
+    model::registerBattleLayoutExpectations(table);
 }
 
 }  // namespace platform::layout
