@@ -135,7 +135,12 @@ void BattleChara::setupEnemy(const _Enemy::ptr& enemy) {
     equipmentApplied_ = false;
     bonus_ = EquipmentBonus();
     applyStatus(enemy->hp, enemy->mp, enemy->atk, enemy->def, enemy->agi, enemy->matk, enemy->mdef, enemy->luck);
-    if (hpText_) hpText_->setVisible(false);
+    if (hpText_) {
+        hpText_->setVisible(false);
+        // The text's dark backing goes with it.
+        platform::Node* backing = hpText_->getParent();
+        if (backing && backing != hpNode_.get()) backing->setVisible(false);
+    }
     if (nameText_) nameText_->setString(enemy->name);
     if (lvText_) lvText_->setString(_SystemText::get("battle.lv.text", level_));
     if (auto* plate = nameBase_.get()) {
@@ -461,8 +466,9 @@ void BattleChara::showStatusIcon() {
         myui::BattleStatusIcon* icon = myui::BattleStatusIcon::create();
         if (!icon) return;
         statusIcon_ = icon;
-        platform::Node* holder = nameNode_ ? nameNode_.get() : this;
-        holder->addChild(icon, 10);
+        // Beside the head, clear of the name plate and the bars.
+        icon->setPosition(platform::Point(26, 30));
+        addChild(icon, 10);
     }
     const Stat order[kStatCount] = {kAtk, kMAtk, kDef, kMDef};
     for (int i = 0; i < kStatCount; ++i) {

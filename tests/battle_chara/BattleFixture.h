@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "HeadlessStage.h"
 #include "Model/BattleChara.h"
 #include "TestDatabases.h"
+#include "UiAudit.h"
 #include "platform/base/RefPtr.h"
 
 namespace battletest {
@@ -28,6 +30,11 @@ protected:
     static void wear(int charaId, int itemId, int quality, const std::string& slot);
     /// Draws `n` times, to start a case further along the default sequence.
     static void skipDraws(int n);
+
+    /// The device frame the stage is started at; other than the design frame, a UI audit of that
+    /// frame is made before the stage.
+    platform::Size frame_ = testsupport::HeadlessStage::kDesignFrame;
+    std::unique_ptr<testsupport::UiAudit> audit_;
 
 private:
     model::BattleChara* keep(model::BattleChara* chara);
