@@ -167,6 +167,7 @@ std::vector<std::string> ContentCheck::run() {
                     itemName(material) + " " + std::to_string(have) + " of " + std::to_string(need));
         }
     }
+    checkBattle(problems);
     return problems;
 }
 

@@ -17,6 +17,9 @@ namespace content {
 /// area item reward, an "item" enemy or mission reward, or the result of a compound whose recipe
 /// and materials all have sources. Every material of every compound and every additive needs one,
 /// and every compound known at the start must be makeable once from the starting stock alone.
+/// Battle data: every piece of equipment needs a source too, and its slot, kind and attack type
+/// must be ones the battle knows; every fighter of the party has a growth row; every skill and
+/// enemy is one the battle can carry out to its end.
 class ContentCheck {
 public:
     ContentCheck(std::vector<std::filesystem::path> dataFolders, std::filesystem::path playerSchema);
@@ -32,6 +35,8 @@ private:
     void collectSources();
     bool compoundReachable(const TableRow& compound) const;
     std::string itemName(long long id) const;
+    /// The battle checks (BattleContentCheck.cpp).
+    void checkBattle(std::vector<std::string>& problems) const;
 
     std::vector<std::filesystem::path> folders_;
     std::filesystem::path playerSchema_;
