@@ -9,6 +9,14 @@ struct AttributeParam {
 
     float& operator[](int k) { return value[k]; }
     float operator[](int k) const { return value[k]; }
+    /// From the seven columns of a record, in the order above.
+    static AttributeParam of(double none, double fire, double water, double wood, double wind, double light,
+                             double dark) {
+        AttributeParam a;
+        const double v[kCount] = {none, fire, water, wood, wind, light, dark};
+        for (int k = 0; k < kCount; ++k) a.value[k] = static_cast<float>(v[k]);
+        return a;
+    }
     /// An attack without an attribute: the whole power counts as "none".
     static AttributeParam pureNone() {
         AttributeParam a;

@@ -94,26 +94,20 @@ void BattleChara::resetCommon() {
 bool BattleChara::setupUser(const _User::ptr& user) {
     resetCommon();
     user_ = user;
-    charaId_ = _User::getPlayerCharaId();
-    level_ = user ? user->level : 1;
-    exp_ = user ? user->exp : 0;
-    setAtkTypeFromWeapon();
-    _BattleStatus::ptr status = _BattleStatus::get(charaId_);
-    if (!status) {
-        PLATFORM_LOG_ERROR("BattleChara: no battle_status row for character %d", charaId_);
-        return false;
-    }
-    updateStatus(*status, level_);
-    return true;
+    return setupParty(_User::getPlayerCharaId(), user ? user->level : 1, user ? user->exp : 0);
 }
 
 bool BattleChara::setupCompanion(const _UserCompanion::ptr& row) {
     resetCommon();
     companion_ = row;
     _Companion::ptr companion = row ? _Companion::findOne(row->companion_id) : _Companion::ptr();
-    charaId_ = companion ? companion->chara_id : 0;
-    level_ = row ? row->level : 1;
-    exp_ = row ? row->exp : 0;
+    return setupParty(companion ? companion->chara_id : 0, row ? row->level : 1, row ? row->exp : 0);
+}
+
+bool BattleChara::setupParty(int charaId, int level, int exp) {
+    charaId_ = charaId;
+    level_ = level;
+    exp_ = exp;
     setAtkTypeFromWeapon();
     _BattleStatus::ptr status = _BattleStatus::get(charaId_);
     if (!status) {
@@ -256,12 +250,8 @@ float BattleChara::getMDef() const { return std::max(0.0f, static_cast<float>(md
 
 AttributeParam BattleChara::getAttributeAtk() const {
     if (isEnemy()) {
-        AttributeParam a;
-        const double v[AttributeParam::kCount] = {enemy_->none_atk, enemy_->fire_atk,  enemy_->water_atk,
-                                                  enemy_->wood_atk, enemy_->wind_atk,   enemy_->light_atk,
-                                                  enemy_->dark_atk};
-        for (int k = 0; k < AttributeParam::kCount; ++k) a[k] = static_cast<float>(v[k]);
-        return a;
+        return AttributeParam::of(enemy_->none_atk, enemy_->fire_atk, enemy_->water_atk, enemy_->wood_atk,
+                                  enemy_->wind_atk, enemy_->light_atk, enemy_->dark_atk);
     }
     AttributeParam sum;
     bool any = false;
@@ -300,10 +290,10 @@ int BattleChara::calcDamage(int power, const AttributeParam& a, bool magic) cons
     const float defence = magic ? getMDef() : getDef();
     float d[AttributeParam::kCount];
     if (isEnemy()) {
-        const double f[AttributeParam::kCount] = {enemy_->none_def, enemy_->fire_def,  enemy_->water_def,
-                                                  enemy_->wood_def, enemy_->wind_def,   enemy_->light_def,
-                                                  enemy_->dark_def};
-        for (int k = 0; k < AttributeParam::kCount; ++k) d[k] = defence * static_cast<float>(f[k]);
+        const AttributeParam f = AttributeParam::of(enemy_->none_def, enemy_->fire_def, enemy_->water_def,
+                                                    enemy_->wood_def, enemy_->wind_def, enemy_->light_def,
+                                                    enemy_->dark_def);
+        for (int k = 0; k < AttributeParam::kCount; ++k) d[k] = defence * f[k];
     } else {
         for (float& dk : d) dk = defence;
         for (const _UserEquipment::ptr& row : wornEquipment()) {

@@ -210,6 +210,8 @@ private:
     bool init();
     void makeHpBar();
     void resetCommon();
+    /// The player's or a companion's values from its character's growth row at `level`.
+    bool setupParty(int charaId, int level, int exp);
     void applyStatus(int hp, int mp, int atk, int def, int agi, int matk, int mdef, int luck);
     void setAtkTypeFromWeapon();
     /// Worn rows that count for stats and attributes: not the battle item, not empty.

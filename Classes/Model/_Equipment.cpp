@@ -22,10 +22,7 @@ bool _Equipment::canEquipment(int charaId) const {
 }
 
 AttributeParam _Equipment::getAttributeParam() const {
-    AttributeParam a;
-    const double values[AttributeParam::kCount] = {none, fire, water, wood, wind, light, dark};
-    for (int k = 0; k < AttributeParam::kCount; ++k) a[k] = static_cast<float>(values[k]);
-    return a;
+    return AttributeParam::of(none, fire, water, wood, wind, light, dark);
 }
 
 }  // namespace model

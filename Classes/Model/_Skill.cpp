@@ -11,10 +11,7 @@ _Skill::ptr _Skill::findMasteryByCurrent(int charaId, int level) {
 }
 
 AttributeParam _Skill::getAttributeParam() const {
-    AttributeParam a;
-    const double values[AttributeParam::kCount] = {none, fire, water, wood, wind, light, dark};
-    for (int k = 0; k < AttributeParam::kCount; ++k) a[k] = static_cast<float>(values[k]);
-    return a;
+    return AttributeParam::of(none, fire, water, wood, wind, light, dark);
 }
 
 BattleBuff _Skill::getBuff() const {
