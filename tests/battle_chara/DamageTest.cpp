@@ -51,7 +51,9 @@ TEST_F(Damage, NormalAttacksDrawCriticalThenEvasion) {
         skipDraws(c.skip);
         EXPECT_EQ(defender->calcDamage(attacker), c.expected);
         EXPECT_EQ(defender->isCritical(), c.critical);
-        if (c.skip == 1) EXPECT_EQ(lrand48(), kFourthDraw) << "an attack draws exactly twice";
+        if (c.skip == 1) {
+            EXPECT_EQ(lrand48(), kFourthDraw) << "an attack draws exactly twice";
+        }
         attacker->removeFromParent();
         defender->removeFromParent();
     }
