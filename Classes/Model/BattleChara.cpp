@@ -31,10 +31,14 @@ namespace {
 
 constexpr float kInitialBarPercent = 50.0f;
 
-int clampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+int clampInt(int v, int lo, int hi) {
+    return std::min(std::max(v, lo), hi);
+}
 
 /// The chance a difference of `d` points gives, as the draw (0 … 100) is compared with it.
-float chanceOf(int d) { return static_cast<float>(d) * (static_cast<float>(d) * 0.01f); }
+float chanceOf(int d) {
+    return static_cast<float>(d) * (static_cast<float>(d) * 0.01f);
+}
 
 /// The sequences whose end reports an action; cutting one short must report in its place.
 bool reportsAtEnd(const std::string& sequence) {
@@ -62,7 +66,8 @@ bool BattleChara::init() {
 
 void BattleChara::makeHpBar() {
     if (!hpBar_ || !hpBar_->getParent()) return;
-    platform::Sprite* picture = platform::Sprite::createWithTexture(hpBar_->getTexture(), hpBar_->getTextureRect());
+    platform::Sprite* picture =
+        platform::Sprite::createWithTexture(hpBar_->getTexture(), hpBar_->getTextureRect());
     platform::ProgressTimer* bar = picture ? platform::ProgressTimer::create(picture) : nullptr;
     if (!bar) return;
     picture->setColor(hpBar_->getColor());
@@ -128,7 +133,8 @@ void BattleChara::setupEnemy(const _Enemy::ptr& enemy) {
     atkType_ = enemy->atk_type;
     equipmentApplied_ = false;
     bonus_ = EquipmentBonus();
-    applyStatus(enemy->hp, enemy->mp, enemy->atk, enemy->def, enemy->agi, enemy->matk, enemy->mdef, enemy->luck);
+    applyStatus(enemy->hp, enemy->mp, enemy->atk, enemy->def, enemy->agi, enemy->matk, enemy->mdef,
+                enemy->luck);
     if (hpText_) {
         hpText_->setVisible(false);
         // The text's dark backing goes with it.
@@ -229,22 +235,37 @@ void BattleChara::setHp(int hp) {
     updateHpText();
 }
 
-void BattleChara::setMp(int mp) { mp_ = clampInt(mp, 0, std::max(maxMp_, 0)); }
+void BattleChara::setMp(int mp) {
+    mp_ = clampInt(mp, 0, std::max(maxMp_, 0));
+}
 
 int BattleChara::getBaseStat(Stat stat) const {
     switch (stat) {
-        case kAtk: return atk_;
-        case kDef: return def_;
-        case kMAtk: return matk_;
-        case kMDef: return mdef_;
-        default: return 0;
+        case kAtk:
+            return atk_;
+        case kDef:
+            return def_;
+        case kMAtk:
+            return matk_;
+        case kMDef:
+            return mdef_;
+        default:
+            return 0;
     }
 }
 
-float BattleChara::getAtk() const { return std::max(0.0f, static_cast<float>(atk_ + changes_[kAtk].amount)); }
-float BattleChara::getDef() const { return std::max(0.0f, static_cast<float>(def_ + changes_[kDef].amount)); }
-float BattleChara::getMAtk() const { return std::max(0.0f, static_cast<float>(matk_ + changes_[kMAtk].amount)); }
-float BattleChara::getMDef() const { return std::max(0.0f, static_cast<float>(mdef_ + changes_[kMDef].amount)); }
+float BattleChara::getAtk() const {
+    return std::max(0.0f, static_cast<float>(atk_ + changes_[kAtk].amount));
+}
+float BattleChara::getDef() const {
+    return std::max(0.0f, static_cast<float>(def_ + changes_[kDef].amount));
+}
+float BattleChara::getMAtk() const {
+    return std::max(0.0f, static_cast<float>(matk_ + changes_[kMAtk].amount));
+}
+float BattleChara::getMDef() const {
+    return std::max(0.0f, static_cast<float>(mdef_ + changes_[kMDef].amount));
+}
 
 // ---- Damage ----
 
@@ -290,9 +311,9 @@ int BattleChara::calcDamage(int power, const AttributeParam& a, bool magic) cons
     const float defence = magic ? getMDef() : getDef();
     float d[AttributeParam::kCount];
     if (isEnemy()) {
-        const AttributeParam f = AttributeParam::of(enemy_->none_def, enemy_->fire_def, enemy_->water_def,
-                                                    enemy_->wood_def, enemy_->wind_def, enemy_->light_def,
-                                                    enemy_->dark_def);
+        const AttributeParam f =
+            AttributeParam::of(enemy_->none_def, enemy_->fire_def, enemy_->water_def, enemy_->wood_def,
+                               enemy_->wind_def, enemy_->light_def, enemy_->dark_def);
         for (int k = 0; k < AttributeParam::kCount; ++k) d[k] = defence * f[k];
     } else {
         for (float& dk : d) dk = defence;
@@ -343,7 +364,9 @@ void BattleChara::consumeHp(int n) {
     }
 }
 
-void BattleChara::consumeMp(int n) { mp_ = std::max(mp_ - n, 0); }
+void BattleChara::consumeMp(int n) {
+    mp_ = std::max(mp_ - n, 0);
+}
 
 void BattleChara::healHp(int n) {
     // A negative amount is no heal either: healing never takes HP.
@@ -419,9 +442,13 @@ void BattleChara::changeStat(const BattleBuff& change, int turns, bool raise) {
     }
 }
 
-void BattleChara::calcBuff(const BattleBuff& change, int turns) { changeStat(change, turns, true); }
+void BattleChara::calcBuff(const BattleBuff& change, int turns) {
+    changeStat(change, turns, true);
+}
 
-void BattleChara::calcDebuff(const BattleBuff& change, int turns) { changeStat(change, turns, false); }
+void BattleChara::calcDebuff(const BattleBuff& change, int turns) {
+    changeStat(change, turns, false);
+}
 
 void BattleChara::clearChanges() {
     for (StatChange& c : changes_) c = StatChange();
@@ -557,7 +584,8 @@ void BattleChara::onActionFinish() {
 
 void BattleChara::preDelete() {
     if (layout_) layout_->removeFromParent();
-    for (platform::ParticleSystem* p : {healParticle_.get(), finishParticle1_.get(), finishParticle2_.get()}) {
+    for (platform::ParticleSystem* p :
+         {healParticle_.get(), finishParticle1_.get(), finishParticle2_.get()}) {
         if (p) p->unscheduleUpdate();
     }
 }
@@ -608,7 +636,8 @@ void BattleChara::onEnter() {
 void BattleChara::onExit() {
     if (sprite_) {
         platform::Texture2D* texture = nullptr;
-        if (auto* picture = platform::dyncast<platform::Sprite>(sprite_.get())) texture = picture->getTexture();
+        if (auto* picture = platform::dyncast<platform::Sprite>(sprite_.get()))
+            texture = picture->getTexture();
         sprite_->removeFromParent();
         sprite_ = nullptr;
         // Enemy pictures are big and change with every battle.
@@ -636,13 +665,15 @@ bool BattleChara::onAssignMember(platform::Ref* target, const std::string& name,
     return false;
 }
 
-platform::layout::ControlHandler BattleChara::onResolveControlHandler(platform::Ref* target, const std::string& name,
+platform::layout::ControlHandler BattleChara::onResolveControlHandler(platform::Ref* target,
+                                                                      const std::string& name,
                                                                       std::uint32_t) {
     if (target != this || name != "onSelectCommand") return {};
     return [this](platform::Ref*, std::uint32_t) { onSelectCommand(); };
 }
 
-platform::layout::CallFuncHandler BattleChara::onResolveCallFunc(platform::Ref* target, const std::string& name) {
+platform::layout::CallFuncHandler BattleChara::onResolveCallFunc(platform::Ref* target,
+                                                                 const std::string& name) {
     if (target != this || name != "onBattleEffectDone") return {};
     return [this](platform::Node*) { onBattleEffectDone(); };
 }

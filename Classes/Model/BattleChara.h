@@ -186,7 +186,8 @@ public:
     bool onAssignMember(platform::Ref* target, const std::string& name, platform::Node* node) override;
     platform::layout::ControlHandler onResolveControlHandler(platform::Ref* target, const std::string& name,
                                                              std::uint32_t events) override;
-    platform::layout::CallFuncHandler onResolveCallFunc(platform::Ref* target, const std::string& name) override;
+    platform::layout::CallFuncHandler onResolveCallFunc(platform::Ref* target,
+                                                        const std::string& name) override;
 
     // Display members, for the battle screen and tests.
     platform::Node* getLayout() const { return layout_.get(); }

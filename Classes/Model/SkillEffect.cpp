@@ -6,8 +6,12 @@ namespace model {
 
 namespace {
 
-bool isSingleDamage(const _Skill& skill) { return skill.type == _Skill::kDamage && skill.target == 1; }
-bool isAllDamage(const _Skill& skill) { return skill.type == _Skill::kDamage && skill.target == 3; }
+bool isSingleDamage(const _Skill& skill) {
+    return skill.type == _Skill::kDamage && skill.target == 1;
+}
+bool isAllDamage(const _Skill& skill) {
+    return skill.type == _Skill::kDamage && skill.target == 3;
+}
 
 int skillDamage(const _Skill& skill, const BattleChara& caster, const BattleChara& target) {
     const AttributeParam a = skill.getAttributeParam();
@@ -35,12 +39,16 @@ void SkillEffect::applySkill(const _Skill& skill, BattleChara* caster, const Fig
     if (caster) caster->consumeMp(skill.getUseMp());
     if (isSingleDamage(skill)) {
         if (!target && !enemies.empty()) target = enemies.front();
-        if (target && caster) target->consumeHp(skillDamage(skill, *caster, *target));
-        else if (target) target->noAction();
+        if (target && caster)
+            target->consumeHp(skillDamage(skill, *caster, *target));
+        else if (target)
+            target->noAction();
     } else if (isAllDamage(skill)) {
         for (BattleChara* enemy : enemies) {
-            if (caster) enemy->consumeHp(skillDamage(skill, *caster, *enemy));
-            else enemy->noAction();
+            if (caster)
+                enemy->consumeHp(skillDamage(skill, *caster, *enemy));
+            else
+                enemy->noAction();
         }
     } else if (skill.type == _Skill::kBoost) {
         for (BattleChara* member : party) member->calcBuff(skill.getBuff(), skill.turn);
@@ -54,15 +62,18 @@ void SkillEffect::applySkill(const _Skill& skill, BattleChara* caster, const Fig
         for (BattleChara* member : party) member->healHp(static_cast<int>(skill.hp));
     } else if (skill.type == _Skill::kRecover) {
         for (BattleChara* member : party) {
-            member->recover(static_cast<int>(static_cast<float>(member->getMaxHp()) * static_cast<float>(skill.hp) / 100.0f));
+            member->recover(static_cast<int>(static_cast<float>(member->getMaxHp()) *
+                                             static_cast<float>(skill.hp) / 100.0f));
         }
     } else if (skill.type == _Skill::kCut) {
         for (BattleChara* enemy : enemies) {
             if (skill.mp > 0) {
-                enemy->consumeMp(static_cast<int>(static_cast<float>(enemy->getMp()) * static_cast<float>(skill.mp) / 100.0f));
+                enemy->consumeMp(static_cast<int>(static_cast<float>(enemy->getMp()) *
+                                                  static_cast<float>(skill.mp) / 100.0f));
             }
             if (skill.hp > 0) {
-                enemy->consumeHp(static_cast<int>(static_cast<float>(enemy->getHp()) * static_cast<float>(skill.hp) / 100.0f));
+                enemy->consumeHp(static_cast<int>(static_cast<float>(enemy->getHp()) *
+                                                  static_cast<float>(skill.hp) / 100.0f));
             } else {
                 // Nothing taken from HP: the target still reports, so the skill can end.
                 enemy->noAction();

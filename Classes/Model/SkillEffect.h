@@ -23,8 +23,8 @@ public:
     /// The caster pays the skill's MP, then the effect of its type: "damage" to `target` (one
     /// enemy) or to every enemy, "boost" on the party, "eboost" on the enemies, "heal" and
     /// "recover" on the party, "cut" on the enemies.
-    static void applySkill(const _Skill& skill, BattleChara* caster, const Fighters& party, const Fighters& enemies,
-                           BattleChara* target);
+    static void applySkill(const _Skill& skill, BattleChara* caster, const Fighters& party,
+                           const Fighters& enemies, BattleChara* target);
 
     static int reportsOfItem(const _Equipment& item, const Fighters& party);
     /// A "heal" item heals every party member by its hp value (the dead are passed over).

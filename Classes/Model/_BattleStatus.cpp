@@ -4,7 +4,9 @@
 
 namespace model {
 
-_BattleStatus::ptr _BattleStatus::get(int charaId) { return findOne("chara_id = %d", charaId); }
+_BattleStatus::ptr _BattleStatus::get(int charaId) {
+    return findOne("chara_id = %d", charaId);
+}
 
 int _BattleStatus::calc(int max, int base, int level) {
     const float value = static_cast<float>(base) +

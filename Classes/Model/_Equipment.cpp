@@ -2,7 +2,9 @@
 
 namespace model {
 
-_Equipment::ptr _Equipment::get(int itemId) { return findOne("item_id = %d", itemId); }
+_Equipment::ptr _Equipment::get(int itemId) {
+    return findOne("item_id = %d", itemId);
+}
 
 _Equipment::list _Equipment::get(const std::string& slot, int charaId) {
     // The slot is bound, not formatted: the pattern's own "%" would otherwise need escaping, and
@@ -15,7 +17,9 @@ int _Equipment::scaled(double value, int quality) {
     return static_cast<int>(static_cast<float>(value) * factor);
 }
 
-_Item::ptr _Equipment::getItem() const { return _Item::findOne(item_id); }
+_Item::ptr _Equipment::getItem() const {
+    return _Item::findOne(item_id);
+}
 
 bool _Equipment::canEquipment(int charaId) const {
     return allow_chara.find("," + std::to_string(charaId) + ",") != std::string::npos;

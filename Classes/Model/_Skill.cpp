@@ -19,6 +19,8 @@ BattleBuff _Skill::getBuff() const {
                       static_cast<float>(mdef)};
 }
 
-std::string _Skill::getEffectKIVOName() const { return std::string("kivo/") + "alchemy/" + "battle/effect/" + effect; }
+std::string _Skill::getEffectKIVOName() const {
+    return std::string("kivo/") + "alchemy/" + "battle/effect/" + effect;
+}
 
 }  // namespace model

@@ -2,7 +2,9 @@
 
 namespace model {
 
-_UserEquipment::list _UserEquipment::get(int charaId) { return find("chara_id = %d", charaId); }
+_UserEquipment::list _UserEquipment::get(int charaId) {
+    return find("chara_id = %d", charaId);
+}
 
 _UserEquipment::ptr _UserEquipment::get(int charaId, const std::string& slot) {
     return findOneWhere("chara_id = ? AND category = ?", {static_cast<std::int64_t>(charaId), slot});

@@ -8,9 +8,9 @@ namespace myui {
 
 namespace {
 
-const char* const kMembers[BattleStatusIcon::kStatusCount] = {"iconAtkUp",   "iconMAtkUp",   "iconDefUp",
-                                                             "iconMDefUp",  "iconAtkDown",  "iconMAtkDown",
-                                                             "iconDefDown", "iconMDefDown"};
+const char* const kMembers[BattleStatusIcon::kStatusCount] = {"iconAtkUp",   "iconMAtkUp",  "iconDefUp",
+                                                              "iconMDefUp",  "iconAtkDown", "iconMAtkDown",
+                                                              "iconDefDown", "iconMDefDown"};
 
 }  // namespace
 
@@ -24,7 +24,8 @@ BattleStatusIcon* BattleStatusIcon::create() {
 }
 
 BattleStatusIcon::~BattleStatusIcon() {
-    if (auto* manager = platform::layout::AnimationManager::forNode(root_.get())) manager->setDelegate(nullptr);
+    if (auto* manager = platform::layout::AnimationManager::forNode(root_.get()))
+        manager->setDelegate(nullptr);
 }
 
 bool BattleStatusIcon::init() {
@@ -46,7 +47,9 @@ void BattleStatusIcon::startAnimation() {
     playNext();
 }
 
-void BattleStatusIcon::stopAnimation() { setVisible(false); }
+void BattleStatusIcon::stopAnimation() {
+    setVisible(false);
+}
 
 void BattleStatusIcon::clear() {
     for (bool& flag : flags_) flag = false;
@@ -59,7 +62,8 @@ void BattleStatusIcon::playNext() {
     for (int step = 0; step < kStatusCount; ++step) {
         const int i = (index_ + step) % kStatusCount;
         if (!flags_[i]) continue;
-        if (auto* manager = platform::layout::AnimationManager::forNode(root_.get())) manager->runSequence(kSequences[i]);
+        if (auto* manager = platform::layout::AnimationManager::forNode(root_.get()))
+            manager->runSequence(kSequences[i]);
         index_ = i + 1;
         return;
     }
@@ -71,7 +75,9 @@ std::string BattleStatusIcon::getRunningSequence() const {
     return manager ? manager->getRunningSequenceName() : std::string();
 }
 
-void BattleStatusIcon::onSequenceCompleted(const std::string&) { playNext(); }
+void BattleStatusIcon::onSequenceCompleted(const std::string&) {
+    playNext();
+}
 
 bool BattleStatusIcon::onAssignMember(platform::Ref* target, const std::string& name, platform::Node* node) {
     if (target != this) return false;

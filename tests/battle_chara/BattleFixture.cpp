@@ -72,18 +72,22 @@ const testsupport::TestDatabases& folders() {
 
 void BattleTest::SetUp() {
     if (!(frame_ == testsupport::HeadlessStage::kDesignFrame)) {
-        audit_ = std::make_unique<testsupport::UiAudit>(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
+        audit_ = std::make_unique<testsupport::UiAudit>(static_cast<int>(frame_.width),
+                                                        static_cast<int>(frame_.height));
     }
-    stage_.start(folders().writable(), [] {
-        // The built folder the frame's resolution choice took (the small one for the design frame),
-        // behind the test's own database folder.
-        const std::vector<std::string> built = platform::FileUtils::shared().getSearchPaths();
-        std::vector<std::string> paths = {folders().searchPaths().front()};
-        paths.insert(paths.end(), built.begin(), built.end());
-        platform::FileUtils::shared().setSearchPaths(paths);
-        manager::DataManager::sharedManager()->getMasterDataConnection();
-        manager::DataManager::sharedManager()->getGameDataConnection();
-    }, frame_);
+    stage_.start(
+        folders().writable(),
+        [] {
+            // The built folder the frame's resolution choice took (the small one for the design frame),
+            // behind the test's own database folder.
+            const std::vector<std::string> built = platform::FileUtils::shared().getSearchPaths();
+            std::vector<std::string> paths = {folders().searchPaths().front()};
+            paths.insert(paths.end(), built.begin(), built.end());
+            platform::FileUtils::shared().setSearchPaths(paths);
+            manager::DataManager::sharedManager()->getMasterDataConnection();
+            manager::DataManager::sharedManager()->getGameDataConnection();
+        },
+        frame_);
     testsupport::emptyPlayerTables(manager::DataManager::sharedManager()->getGameDataConnection(),
                                    {"user", "user_equipment"});
     model::_User::checkAndCreate();

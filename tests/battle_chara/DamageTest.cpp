@@ -26,7 +26,8 @@ TEST_F(Damage, NormalAttacksDrawCriticalThenEvasion) {
     };
     const Case cases[] = {
         // Draw #1 is 0, which is within every critical chance, even a luck gap of 0: 70 × 1.5.
-        {"critical at the first draw", [this] { return enemy(1); }, [this] { return enemy(1); }, 0, 105, true},
+        {"critical at the first draw", [this] { return enemy(1); }, [this] { return enemy(1); }, 0, 105,
+         true},
         // #2 (0.0985) is no critical at gap 0, #3 (4.16) no evasion at gap 0: 100 × 1 − 30 × 1.
         {"plain hit", [this] { return enemy(1); }, [this] { return enemy(1); }, 1, 70, false},
         // Agility gap 30: evasion chance 30 × 0.3 = 9 ≥ 4.16, a miss.

@@ -18,9 +18,11 @@ TEST(EquipmentScaling, QualityScalesTheValueAndTruncates) {
     };
     // 20 × ((q − 50) / 200 + 1): 0.75 at 0, 1 at 50, 1.115 at 73 (22.3), 1.25 at 100. A negative
     // value truncates toward zero: −7 × 0.75 = −5.25.
-    const Case cases[] = {{20, 50, 20}, {20, 100, 25}, {20, 0, 15}, {20, 73, 22}, {-7, 0, -5}, {0, 100, 0}, {9, 1, 6}};
+    const Case cases[] = {{20, 50, 20}, {20, 100, 25}, {20, 0, 15}, {20, 73, 22},
+                          {-7, 0, -5},  {0, 100, 0},   {9, 1, 6}};
     for (const Case& c : cases) {
-        EXPECT_EQ(model::_Equipment::scaled(c.value, c.quality), c.expected) << c.value << " at quality " << c.quality;
+        EXPECT_EQ(model::_Equipment::scaled(c.value, c.quality), c.expected)
+            << c.value << " at quality " << c.quality;
     }
 }
 
@@ -29,11 +31,14 @@ TEST(BattleStatusGrowth, LevelsRoundToTheNearestValue) {
         int max, base, level, expected;
     };
     const Case cases[] = {
-        {109, 10, 1, 10},   {109, 10, 50, 59},  {109, 10, 100, 109},
+        {109, 10, 1, 10},
+        {109, 10, 50, 59},
+        {109, 10, 100, 109},
         // 10 + 10 × 49 / 99 = 14.95 rounds up; truncation would give 14.
         {20, 10, 50, 15},
         // Falling growth: 20 − 10 × 49 / 99 = 15.05 and 20 − 10 × 59 / 99 = 14.04.
-        {10, 20, 50, 15},   {10, 20, 60, 14},
+        {10, 20, 50, 15},
+        {10, 20, 60, 14},
         // Negative values round away from zero: −10 × 49 / 99 = −4.95 gives −5, not −4.
         {-10, 0, 50, -5},
     };
@@ -52,7 +57,7 @@ TEST_F(EquipmentRecords, LookupsGoByItemSlotAndWearer) {
     EXPECT_TRUE(sword->isNormalAttack());
     EXPECT_FALSE(model::_Equipment::get(501)->isNormalAttack());
     EXPECT_FALSE(model::_Equipment::get(502)->isNormalAttack());  // armour is no weapon
-    EXPECT_FALSE(model::_Equipment::get(1));                     // a record id is not an item id
+    EXPECT_FALSE(model::_Equipment::get(1));                      // a record id is not an item id
     EXPECT_EQ(sword->getItem()->name, "Fire Sword");
 
     // ",1,12," admits 1 and 12 and neither 2 nor 11 (nor 21, which contains a 1).

@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTool = "tools/content-check/content-check";
 
-const char* kEquipmentHeader =
-    "id\titem_id\tcategory\ttype\tatk_type\tatk\tdef\tnone\tfire\tallow_chara\n";
+const char* kEquipmentHeader = "id\titem_id\tcategory\ttype\tatk_type\tatk\tdef\tnone\tfire\tallow_chara\n";
 
 // The player and one companion with growth rows, a sword sold in a shop, a potion in the starting
 // stock, one skill and one enemy in a party.
@@ -26,9 +25,12 @@ std::map<std::string, std::string> fightingWorld() {
     return {
         {"Item.tsv", "id\tname\ttype\tcategory\n10\tSword\tequipment\tweapon\n11\tPotion\titem\tother\n"},
         {"City_Shop_Item.tsv",
-         "id\tcity_shop_id\titem_id\tprice\tfirst_num\tnext_num\tnum_random\tquality\tlock\n1\t1\t10\t10\t1\t0\t0\t50\t0\n"},
-        {"update_sql.tsv", "id\tversion\tsql\n1\t2\tINSERT INTO user_item (user_id, item_id, quality, created_at, "
-                           "updated_at) VALUES (1, 11, 50, " + now + ", " + now + ");\n"},
+         "id\tcity_shop_id\titem_id\tprice\tfirst_num\tnext_num\tnum_"
+         "random\tquality\tlock\n1\t1\t10\t10\t1\t0\t0\t50\t0\n"},
+        {"update_sql.tsv",
+         "id\tversion\tsql\n1\t2\tINSERT INTO user_item (user_id, item_id, quality, created_at, "
+         "updated_at) VALUES (1, 11, 50, " +
+             now + ", " + now + ");\n"},
         {"equipment.tsv", std::string(kEquipmentHeader) + "1\t10\tweapon\tatk\tnormal\t5\t0\t1\t0\t,1,2,\n"
                                                           "2\t11\titem\theal\t\t0\t0\t0\t0\t,1,2,\n"},
         {"Companion.tsv", "id\tchara_id\n1\t2\n"},
@@ -55,19 +57,21 @@ TEST(BattleContentCheck, NamesEveryRowABattleCouldNotUse) {
          {{"equipment.tsv", "3\t99\tshield\tdef\tnormal\t0\t3\t1\t1\t,1,\n"}},
          {"equipment names item 99 (not in Item)"}},
         {"an unknown slot, a kind that does nothing there and a weapon of no attack type",
-         {{"equipment.tsv", "3\t10\tbelt\tdef\tnormal\t0\t1\t1\t1\t,1,\n4\t10\titem\tatk\t\t0\t0\t0\t0\t,1,\n"
-                            "5\t10\tweapon\tatk\tfist\t1\t0\t1\t0\t,1,\n"}},
+         {{"equipment.tsv",
+           "3\t10\tbelt\tdef\tnormal\t0\t1\t1\t1\t,1,\n4\t10\titem\tatk\t\t0\t0\t0\t0\t,1,\n"
+           "5\t10\tweapon\tatk\tfist\t1\t0\t1\t0\t,1,\n"}},
          {"slot \"belt\" is not a slot", "type \"atk\" does nothing in slot \"item\"",
           "weapon attack type \"fist\" is neither normal nor magic"}},
         {"wearers not between commas",
          {{"equipment.tsv", "3\t10\tweapon\tatk\tnormal\t1\t0\t1\t0\t1,2\n"}},
          {"equipment.tsv:4: allow_chara must list the wearers between commas"}},
-        {"a companion without growth", {{"Companion.tsv", "2\t7\n"}},
+        {"a companion without growth",
+         {{"Companion.tsv", "2\t7\n"}},
          {"Companion.tsv:3: companion 2 (character 7) has no battle_status row"}},
         {"skills that never end or are never learned",
          {{"skill.tsv", "2\t1\t1\tOdd\tdamage\t2\n3\t1\t1\tDance\tdance\t0\n4\t1\t101\tLate\theal\t0\n"}},
-         {"skill.tsv:3: a damage skill targets 1 (one enemy) or 3 (all), not 2", "skill type \"dance\" does nothing",
-          "skill 4 is learned at a level no one reaches"}},
+         {"skill.tsv:3: a damage skill targets 1 (one enemy) or 3 (all), not 2",
+          "skill type \"dance\" does nothing", "skill 4 is learned at a level no one reaches"}},
         {"an enemy without HP, attack type or picture, and a party naming a missing enemy",
          {{"enemy.tsv", "2\tHusk\t0\tkick\t\n"}, {"enemy_party.tsv", "2\t1\t9\t0\tboss\n3\t0\t1\t0\t\n"}},
          {"enemy 2 has no HP", "enemy attack type \"kick\"", "enemy 2 has no picture",
@@ -82,15 +86,18 @@ TEST(BattleContentCheck, NamesEveryRowABattleCouldNotUse) {
         const fs::path data = dir.path() / ("data" + std::to_string(++runs));
         fs::create_directories(data);
         for (const auto& [name, text] : files) std::ofstream(data / name) << text;
-        const contenttest::ToolRun run = contenttest::ToolRun::run(
-            kTool, {"--data", data.string(), "--player-schema", (testsupport::sourceDir() / "content/player/schema.sql").string()},
-            dir.path() / "errors.txt");
+        const contenttest::ToolRun run =
+            contenttest::ToolRun::run(kTool,
+                                      {"--data", data.string(), "--player-schema",
+                                       (testsupport::sourceDir() / "content/player/schema.sql").string()},
+                                      dir.path() / "errors.txt");
         if (c.problems.empty()) {
             EXPECT_EQ(run.status, 0) << run.errors;
             continue;
         }
         EXPECT_EQ(run.status, 1) << run.errors;
-        for (const std::string& problem : c.problems) EXPECT_NE(run.errors.find(problem), std::string::npos) << run.errors;
+        for (const std::string& problem : c.problems)
+            EXPECT_NE(run.errors.find(problem), std::string::npos) << run.errors;
     }
 }
 

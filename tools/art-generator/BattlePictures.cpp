@@ -15,7 +15,8 @@ void PicturePlan::addBattlePictures() {
         {"atk_up", "A+", 200},   {"matk_up", "M+", 201},   {"def_up", "D+", 202},   {"mdef_up", "R+", 203},
         {"atk_down", "A-", 210}, {"matk_down", "M-", 211}, {"def_down", "D-", 212}, {"mdef_down", "R-", 213},
     };
-    for (const Status& s : statuses) add(b + "status_" + s.file + ".png", PictureKind::Badge, 20, 20, s.label, s.seed);
+    for (const Status& s : statuses)
+        add(b + "status_" + s.file + ".png", PictureKind::Badge, 20, 20, s.label, s.seed);
 }
 
 }  // namespace art
