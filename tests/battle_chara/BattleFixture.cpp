@@ -89,7 +89,7 @@ void BattleTest::SetUp() {
         },
         frame_);
     testsupport::emptyPlayerTables(manager::DataManager::sharedManager()->getGameDataConnection(),
-                                   {"user", "user_equipment"});
+                                   {"user", "user_equipment", "user_companion"});
     model::_User::checkAndCreate();
     unsigned short origin[3] = {0, 0, 0};
     seed48(origin);
