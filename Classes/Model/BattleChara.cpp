@@ -30,6 +30,7 @@ namespace model {
 namespace {
 
 constexpr float kInitialBarPercent = 50.0f;
+constexpr float kParticleSeconds = 0.6f;
 
 int clampInt(int v, int lo, int hi) {
     return std::min(std::max(v, lo), hi);
@@ -61,6 +62,13 @@ bool BattleChara::init() {
     layout_ = root;
     addChild(root);
     makeHpBar();
+    // The heal and finish bursts show only when an action restarts them, and then briefly.
+    for (platform::ParticleSystem* particle :
+         {healParticle_.get(), finishParticle1_.get(), finishParticle2_.get()}) {
+        if (!particle) continue;
+        particle->stopSystem();
+        particle->setDuration(kParticleSeconds);
+    }
     return true;
 }
 
