@@ -2,19 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ContentWorld.h"
 #include "TestPaths.h"
-#include "ToolRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr const char* kTool = "tools/content-check/content-check";
 
 const char* kEquipmentHeader = "id\titem_id\tcategory\ttype\tatk_type\tatk\tdef\tnone\tfire\tallow_chara\n";
 
@@ -42,11 +37,7 @@ std::map<std::string, std::string> fightingWorld() {
 }
 
 TEST(BattleContentCheck, NamesEveryRowABattleCouldNotUse) {
-    struct Case {
-        std::string name;
-        std::map<std::string, std::string> changes;  // file -> text appended to the world's file
-        std::vector<std::string> problems;           // parts of the expected messages; empty: it passes
-    };
+    using Case = contenttest::WorldCase;
     const std::vector<Case> cases = {
         {"the fighting world", {}, {}},
         {"equipment nobody can get",
@@ -78,27 +69,7 @@ TEST(BattleContentCheck, NamesEveryRowABattleCouldNotUse) {
           "enemy party 2 names enemy 9", "enemy party 3 names enemy 0"}},
     };
     const testsupport::TempDir dir("battle-content-check");
-    int runs = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::map<std::string, std::string> files = fightingWorld();
-        for (const auto& [file, text] : c.changes) files[file] += text;
-        const fs::path data = dir.path() / ("data" + std::to_string(++runs));
-        fs::create_directories(data);
-        for (const auto& [name, text] : files) std::ofstream(data / name) << text;
-        const contenttest::ToolRun run =
-            contenttest::ToolRun::run(kTool,
-                                      {"--data", data.string(), "--player-schema",
-                                       (testsupport::sourceDir() / "content/player/schema.sql").string()},
-                                      dir.path() / "errors.txt");
-        if (c.problems.empty()) {
-            EXPECT_EQ(run.status, 0) << run.errors;
-            continue;
-        }
-        EXPECT_EQ(run.status, 1) << run.errors;
-        for (const std::string& problem : c.problems)
-            EXPECT_NE(run.errors.find(problem), std::string::npos) << run.errors;
-    }
+    contenttest::expectContentCheck(dir.path(), fightingWorld(), cases);
 }
 
 }  // namespace
