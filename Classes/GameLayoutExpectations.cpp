@@ -1,4 +1,5 @@
 #include "Layer/ShellLayoutExpectations.h"
+#include "Model/BattleLayoutExpectations.h"
 #include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "Scene/MyShopLayoutExpectations.h"
@@ -18,6 +19,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerAlchemyLayoutExpectations(table);
     myui::registerRewardLayoutExpectations(table);
     model::registerSpriteLayoutExpectations(table);
+    model::registerBattleLayoutExpectations(table);
     scene::registerMyShopLayoutExpectations(table);
 }
 
