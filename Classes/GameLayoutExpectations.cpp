@@ -2,6 +2,7 @@
 #include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
+#include "UI/MessageBoxLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
 #include "UI/WidgetLayoutExpectations.h"
 #include "platform/layout/LayoutExpectations.h"
@@ -17,6 +18,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerAlchemyLayoutExpectations(table);
     myui::registerRewardLayoutExpectations(table);
     model::registerSpriteLayoutExpectations(table);
+    myui::registerMessageBoxLayoutExpectations(table);
 }
 
 }  // namespace platform::layout
