@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -77,6 +78,11 @@ public:
         // The id is the row's key; the insert sets it.
         if (std::string(nvp.name) == "id") return *this;
         nvp.value = seed_ * 1000 + next();
+        return *this;
+    }
+    FillColumns& operator&(const sql_nvp<std::int64_t>& nvp) {
+        // Beyond 32 bits, so a column cut to int shows.
+        nvp.value = (std::int64_t{1} << 33) + seed_ * 1000 + next();
         return *this;
     }
     FillColumns& operator&(const sql_nvp<double>& nvp) {

@@ -16,7 +16,8 @@ namespace content {
 /// database), an unlocked city-shop row (or a locked one that a "shop_item_ext" reward opens), an
 /// area item reward, an "item" enemy or mission reward, or the result of a compound whose recipe
 /// and materials all have sources. Every material of every compound and every additive needs one,
-/// and every compound known at the start must be makeable once from the starting stock alone.
+/// every compound known at the start must be makeable once from the starting stock alone, and
+/// every item a mission orders needs a source.
 class ContentCheck {
 public:
     ContentCheck(std::vector<std::filesystem::path> dataFolders, std::filesystem::path playerSchema);
