@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "Util/Util.h"
+
 
 namespace model {
 
 namespace {
 
-std::int64_t nowSeconds() { return static_cast<std::int64_t>(PlayerRecord::now()); }
+// In 64 bits: the record keeps times past 2038.
+std::int64_t nowSeconds() { return static_cast<std::int64_t>(util::Util::getUnixtime()); }
 
 }  // namespace
 
@@ -34,6 +37,8 @@ int _UserMission::countCleared(const std::vector<int>& missionIds) {
     std::copy_n(missionIds.begin(), std::min<std::size_t>(3, missionIds.size()), ids);
     return count("mission_id IN (%d, %d, %d) AND 1 <= clear_count", ids[0], ids[1], ids[2]);
 }
+
+std::int64_t _UserMission::now() { return nowSeconds(); }
 
 void _UserMission::receiveNew() {
     received = 1;

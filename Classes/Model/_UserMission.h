@@ -33,6 +33,8 @@ public:
     static ptr add(int missionId, int received, int showMessageBefore);
     /// How many of `missionIds` the player has cleared at least once.
     static int countCleared(const std::vector<int>& missionIds);
+    /// The time stamp the rows are written with, in 64 bits.
+    static std::int64_t now();
     /// Accepts the mission again (a loop mission's next round); saves.
     void receiveNew();
 

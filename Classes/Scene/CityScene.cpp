@@ -373,7 +373,7 @@ void CityScene::missionClear(layer::MissionInfoDialog* dialog, const model::_Mis
     if (!row) row = model::_UserMission::add(mission->id, 1, 0);
     row->cleared = 1;
     row->received_reward = 1;
-    row->updated_at = model::PlayerRecord::now();
+    row->updated_at = model::_UserMission::now();
     row->clear_count += 1;
     row.save();
     if (giver) giver->setMissionClear(true);
