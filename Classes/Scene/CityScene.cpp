@@ -126,9 +126,10 @@ void CityScene::onEnter() {
         enterLocked();
         return;
     }
-    platform::Director& director = platform::Director::getInstance();
-    const platform::Size visible = director.getVisibleSize();
-    const platform::Size viewSize(visible.width, visible.height - kScrollInset);
+    // The map is shown between the bars, not under them: a map point under the menu could never
+    // be scrolled into reach.
+    const platform::Size content = getContentAreaSize();
+    const platform::Size viewSize(content.width, content.height - kScrollInset);
     const platform::Size mapSize(city_->x, city_->y);
 
     platform::Node* node = loadKIVO(kLayoutPath, myui::createCustomClassLibrary());
@@ -147,7 +148,7 @@ void CityScene::onEnter() {
     scrollView_->setBounceable(false);
     scrollView_->setMinScale(0.5f);
     scrollView_->setMaxScale(1.0f);
-    scrollView_->setPosition(director.getVisibleOrigin());
+    scrollView_->setPosition(getContentAreaOrigin());
     addChild(scrollView_.get());
 
     addBanner();
@@ -244,7 +245,8 @@ void CityScene::setupObject() {
             thing->setIconInfo(row->is_info != 0);
             if (gate) {
                 thing->setSprite(object->getSpriteName());
-                thing->setText(object->value_str, true);
+                // On its name plate under the picture: over the picture it cannot be read.
+                thing->setText(object->value_str, false);
             } else {
                 thing->setText(object->name, false);
                 thing->setSprite(object->getSpriteName(), false);

@@ -81,7 +81,8 @@ INSERT INTO system_text (id, key, text) VALUES
   (13, 'city.notfound.error.cancel', 'Close'), (14, 'common.same.item.select.num', '%d/%d'),
   (15, 'common.header.level.title', 'Lv %d'), (16, 'common.header.level.title.alchemy', 'Alchemy Lv %d'),
   (17, 'common.header.exp.num', '%d%%'), (18, 'common.header.power.num', '%d/%d'),
-  (19, 'common.header.power.time', 'Full in %02d:%02d'), (20, 'common.header.item.title', '%s');
+  (19, 'common.header.power.time', 'Full in %02d:%02d'), (20, 'common.header.item.title', '%s'),
+  (21, 'common.header.level.title.adventure', 'Lv %d');
 )SQL";
 
 const std::vector<std::string> kPlayerTables = {
