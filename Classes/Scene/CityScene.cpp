@@ -166,11 +166,14 @@ void CityScene::onEnter() {
     if (map_) {
         map_->setPreferredSize(mapSize);
         const std::string background = "kivoResources/alchemy/base/city" + std::to_string(cityId_) + ".png";
-        for (platform::ControlState state : {platform::ControlState::Normal, platform::ControlState::Highlighted}) {
+        for (platform::ControlState state : {platform::ControlState::Normal, platform::ControlState::Highlighted,
+                                             platform::ControlState::Disabled}) {
             if (platform::Scale9Sprite* picture = platform::Scale9Sprite::create(background))
                 map_->setBackgroundSpriteForState(picture, state);
         }
         map_->setPreferredSize(mapSize);
+        // The map picture is scenery: a drag on it must reach the scroll view.
+        map_->setEnabled(false);
     }
     if (!city_->bgm.empty()) {
         event::EventManager::sharedManager()->sendEvent(
