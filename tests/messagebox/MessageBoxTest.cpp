@@ -265,8 +265,8 @@ TEST(MessageBoxAudit, ABoxIsReadableAndInsideTheScreen) {
             std::vector<std::string> paths = platform::FileUtils::shared().getSearchPaths();
             paths.insert(paths.begin(), databases().assets().string() + "/");
             platform::FileUtils::shared().setSearchPaths(paths);
+            model::GlobalEntity::setStringObject("Mira", "_User::nickname");
         }, frame);
-        model::GlobalEntity::setStringObject("Mira", "_User::nickname");
         MessageBoxManager::sharedManager()->setModal(true);
         MessageBoxManager::sharedManager()->setPosition(scene::BaseScene::getMessageOrigin());
         MessageBoxManager::sharedManager()->showTap("greet", nullptr);
