@@ -25,10 +25,12 @@
 #include "Scene/LoadingScene.h"
 #include "Scene/SceneChanger.h"
 #include "UI/CustomClassLoaders.h"
+#include "Util/Server.h"
+#include "Util/Util.h"
+#include "Web/WebView.h"
 #include "platform/app/Director.h"
 #include "platform/base/Log.h"
 #include "platform/base/Values.h"
-#include "platform/host/HostBridge.h"
 #include "platform/layout/LayoutBinding.h"
 #include "platform/scene/Scale9Sprite.h"
 
@@ -39,7 +41,6 @@ namespace {
 constexpr int kTutorialCityOne = 7;
 constexpr int kTutorialMissionStart = 13;
 constexpr int kTutorialMissionDone = 14;
-constexpr const char* kWebViewClass = "net/mirtak/game/QuillboxWebView";
 
 marrowdin::Database& playerDb() { return manager::DataManager::sharedManager()->getGameDataConnection(); }
 
@@ -186,6 +187,10 @@ void CityScene::onEnter() {
     runTutorialOnEnter();
     scrollView_->setContentOffset(initialOffset(viewSize, mapSize, city_->pos_x, city_->pos_y));
     analytics::GA::sendView("city_" + std::to_string(cityId_));
+    if (util::Util::isAppUpdate())
+        PLATFORM_LOG_INFO("CityScene: version %s is out; the version-up dialog is not available yet",
+                          util::Util::getServerAppVersion().c_str());
+    util::Server::checkVersion();
 }
 
 void CityScene::onExit() {
@@ -472,13 +477,7 @@ void CityScene::openReviewPage() {
         PLATFORM_LOG_ERROR("CityScene: the web address setting is not http or https; the review page is not opened");
         return;
     }
-    platform::HostBridge& bridge = platform::HostBridge::shared();
-    platform::HostMethodInfo method;
-    if (!bridge.getStaticMethodInfo(method, kWebViewClass, "launchURL", "(Ljava/lang/String;)V")) {
-        PLATFORM_LOG_INFO("CityScene: no browser bridge; review page %s not opened", url.c_str());
-        return;
-    }
-    bridge.callStaticMethod(method, {platform::HostValue::text(url)});
+    web::WebView::launchURL(url.c_str());
 }
 
 void CityScene::onEvent(event::Event* event) {
