@@ -17,6 +17,7 @@
 #include "Model/_UserTutorial.h"
 #include "Scene/CityScene.h"
 #include "Scene/LoadingScene.h"
+#include "UI/TapItemBase.h"
 #include "platform/app/Director.h"
 #include "platform/base/Clock.h"
 #include "platform/files/FileUtils.h"
@@ -180,6 +181,20 @@ void CityTest::accept(scene::CityScene* city, int missionId) {
     ASSERT_FALSE(dialog->isAccepted());
     dialog->onOk();
     frame();
+}
+
+void CityTest::chooseAndDeliver(layer::MissionInfoDialog* dialog) {
+    for (const auto& [orderId, window] : dialog->getOrderWindows()) {
+        event::EventManager::sharedManager()->sendEvent(
+            event::Event::make(myui::TapItemBase::kTapEvent, dialog->getOrderItems().at(orderId).get()));
+        ASSERT_EQ(dialog->getOpenWindow(), window.get());
+        window->autoSelectLow();
+        window->onFinish();
+    }
+    dialog->onOk();
+    // The stamp's animation runs its course before a tap on it counts.
+    frame(60);
+    dialog->onTapClear();
 }
 
 layer::MissionInfoDialog* CityTest::openDelivery(scene::CityScene* city, int missionId) {

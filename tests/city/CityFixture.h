@@ -53,6 +53,8 @@ protected:
     static void tapChara(model::SpriteChara* chara);
     /// Accepts mission `missionId` through its dialog; the dialog has closed afterwards.
     void accept(scene::CityScene* city, int missionId);
+    /// Fills every order's window with its lowest pieces, then Deliver and a tap on the stamp.
+    static void chooseAndDeliver(layer::MissionInfoDialog* dialog);
     /// Opens the delivery dialog of an accepted mission.
     layer::MissionInfoDialog* openDelivery(scene::CityScene* city, int missionId);
 

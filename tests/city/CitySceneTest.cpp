@@ -233,13 +233,7 @@ TEST_F(CitySceneTest, WithoutAReceivableRewardTheClosingStepsStillRun) {
     accept(brookvale, 12);
     layer::MissionInfoDialog* dialog = openDelivery(brookvale, 12);
     ASSERT_NE(dialog, nullptr);
-    event::EventManager::sharedManager()->sendEvent(
-        event::Event::make(myui::TapItemBase::kTapEvent, dialog->getOrderItems().begin()->second.get()));
-    dialog->getOpenWindow()->autoSelectLow();
-    dialog->getOpenWindow()->onFinish();
-    dialog->onOk();
-    frame(60);
-    dialog->onTapClear();
+    chooseAndDeliver(dialog);
     frame();
     EXPECT_EQ(findKind(brookvale, "RewardDialogLayer"), nullptr);
     EXPECT_EQ(rowCount("SELECT clear_count FROM user_mission WHERE mission_id = 12;"), 1);
@@ -255,13 +249,7 @@ TEST_F(CitySceneTest, ALoopMissionIsOfferedAgainAfterItsRewards) {
         accept(brookvale, 10);
         layer::MissionInfoDialog* dialog = openDelivery(brookvale, 10);
         ASSERT_NE(dialog, nullptr);
-        event::EventManager::sharedManager()->sendEvent(
-            event::Event::make(myui::TapItemBase::kTapEvent, dialog->getOrderItems().begin()->second.get()));
-        dialog->getOpenWindow()->autoSelectLow();
-        dialog->getOpenWindow()->onFinish();
-        dialog->onOk();
-        frame(60);
-        dialog->onTapClear();
+        chooseAndDeliver(dialog);
         auto* rewards = platform::dyncast<layer::RewardDialogLayer>(findKind(brookvale, "RewardDialogLayer"));
         ASSERT_NE(rewards, nullptr);
         rewards->onClose();
@@ -317,13 +305,7 @@ TEST_F(CitySceneTest, TheTutorialMissionPostsItsHooks) {
     accept(home, 28);
     layer::MissionInfoDialog* dialog = openDelivery(home, 28);
     ASSERT_NE(dialog, nullptr);
-    event::EventManager::sharedManager()->sendEvent(
-        event::Event::make(myui::TapItemBase::kTapEvent, dialog->getOrderItems().begin()->second.get()));
-    dialog->getOpenWindow()->autoSelectLow();
-    dialog->getOpenWindow()->onFinish();
-    dialog->onOk();
-    frame(60);
-    dialog->onTapClear();
+    chooseAndDeliver(dialog);
     auto* rewards = platform::dyncast<layer::RewardDialogLayer>(findKind(home, "RewardDialogLayer"));
     ASSERT_NE(rewards, nullptr);
     rewards->onClose();
