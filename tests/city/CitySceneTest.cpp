@@ -197,6 +197,8 @@ TEST_F(CitySceneTest, AMissionIsAcceptedDeliveredAndPaidOnce) {
     frame(60);
     EXPECT_TRUE(dialog->isClearAnimationDone());
     const int money = model::_User::get()->money;
+    // Held here: the answer closes the dialog, and a second tap on the stamp must change nothing.
+    const platform::RefPtr<layer::MissionInfoDialog> keep(dialog);
     dialog->onTapClear();
     dialog->onTapClear();
     EXPECT_EQ(rowCount("SELECT clear_count FROM user_mission WHERE mission_id = 5;"), 1);
