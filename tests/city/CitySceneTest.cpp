@@ -131,6 +131,39 @@ TEST_F(CitySceneTest, ATownspersonTalksAndStandsStillUntilTheEnd) {
     EXPECT_TRUE(MessageBoxManager::sharedManager()->getBoxes().empty()) << "the screen clears the boxes";
 }
 
+// Keeps the script names as text: the bus payloads are gone after the frame.
+struct ScriptStarts : platform::Ref, event::IEventListener {
+    platform::Ref* ccObject() override { return this; }
+    void onEvent(event::Event* event) override {
+        if (auto* name = platform::dyncast<platform::String>(event->getObject())) names.push_back(name->str());
+    }
+    std::vector<std::string> names;
+};
+
+TEST_F(CitySceneTest, TheFirstWalkHoldsTheMapWhileItsScriptRunsAndClearsItsStepAtTheEnd) {
+    auto runner = platform::makeRef<ScriptStarts>();
+    event::EventManager::sharedManager()->addListener(scene::CityScene::kScriptStartEvent, runner.get());
+    scene::CityScene* home = enterCity(1);
+    EXPECT_EQ(runner->names, std::vector<std::string>{"city_tutorial_one"});
+    EXPECT_FALSE(home->getScrollView()->isTouchEnabled());
+    event::EventManager::sharedManager()->sendEvent(event::Event::make(scene::CityScene::kScriptFinishEvent));
+    EXPECT_TRUE(model::_UserTutorial::isClear(7));
+    EXPECT_TRUE(home->getScrollView()->isTouchEnabled());
+
+    // A closing script is started the same way, from the queue.
+    runner->names.clear();
+    event::EventManager::sharedManager()->sendEventQueue(
+        event::Event::make(scene::CityScene::kScriptRunEvent, std::string("s5")));
+    EXPECT_TRUE(runner->names.empty());
+    frame();
+    EXPECT_EQ(runner->names, std::vector<std::string>{"s5"});
+    // With the first walk done, nothing starts on entering.
+    runner->names.clear();
+    scene::CityScene* again = enterCity(1);
+    EXPECT_TRUE(runner->names.empty());
+    EXPECT_TRUE(again->getScrollView()->isTouchEnabled());
+}
+
 TEST_F(CitySceneTest, ALockedCityShowsOnlyTheNoticeWhoseOkOpensTheReviewPage) {
     scene::CityScene* locked = enterCity(4);
     EXPECT_EQ(locked->getScrollView(), nullptr);
