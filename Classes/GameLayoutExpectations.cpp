@@ -2,6 +2,7 @@
 #include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "Scene/CityLayoutExpectations.h"
+#include "Scene/MyShopLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/MessageBoxLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
@@ -21,6 +22,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     model::registerSpriteLayoutExpectations(table);
     myui::registerMessageBoxLayoutExpectations(table);
     scene::registerCityLayoutExpectations(table);
+    scene::registerMyShopLayoutExpectations(table);
 }
 
 }  // namespace platform::layout
