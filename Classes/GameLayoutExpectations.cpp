@@ -2,8 +2,10 @@
 #include "Model/BattleLayoutExpectations.h"
 #include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
+#include "Scene/CityLayoutExpectations.h"
 #include "Scene/MyShopLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
+#include "UI/MessageBoxLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
 #include "UI/WidgetLayoutExpectations.h"
 #include "platform/layout/LayoutExpectations.h"
@@ -20,6 +22,8 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     myui::registerRewardLayoutExpectations(table);
     model::registerSpriteLayoutExpectations(table);
     model::registerBattleLayoutExpectations(table);
+    myui::registerMessageBoxLayoutExpectations(table);
+    scene::registerCityLayoutExpectations(table);
     scene::registerMyShopLayoutExpectations(table);
 }
 

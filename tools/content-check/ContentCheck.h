@@ -16,9 +16,9 @@ namespace content {
 /// database), an unlocked city-shop row (or a locked one that a "shop_item_ext" reward opens), an
 /// area item reward, an "item" enemy or mission reward, or the result of a compound whose recipe
 /// and materials all have sources. Every material of every compound and every additive needs one,
-/// and every compound known at the start must be makeable once from the starting stock alone.
-/// When the data has shop levels, they run from 1 and the starting stock holds an item the
-/// player's shop can sell.
+/// and every compound known at the start must be makeable once from the starting stock alone;
+/// every item a mission orders needs a source. When the data has shop levels, they run from 1 and
+/// the starting stock holds an item the player's shop can sell.
 /// Battle data: every piece of equipment needs a source too, and its slot, kind and attack type
 /// must be ones the battle knows; every fighter of the party has a growth row; every skill and
 /// enemy is one the battle can carry out to its end.
