@@ -14,7 +14,7 @@ struct ScriptMessagePresenter {
     struct Settings {
         bool modal = false;
         platform::Point position;
-        platform::Color3B color;
+        platform::Color3B color{0, 0, 0};
         float opacity = 100.0f;
     };
 
