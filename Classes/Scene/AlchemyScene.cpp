@@ -19,6 +19,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Values.h"
 #include "platform/layout/NodeLoaderLibrary.h"
+#include "platform/lua/LuaEngine.h"
 #include "platform/lua/LuaTypeRegistry.h"
 
 namespace scene {
@@ -420,7 +421,7 @@ std::vector<std::pair<std::string, platform::Ref*>> AlchemyScene::getScriptValue
 void AlchemyScene::bindScriptValue(lua_State* L) {
     for (const auto& [name, object] : getScriptValues()) {
         platform::lua::LuaTypeRegistry::pushObject(L, object);
-        lua_setfield(L, LUA_GLOBALSINDEX, name.c_str());
+        platform::lua::LuaEngine::setGlobalRaw(L, name.c_str());
     }
 }
 

@@ -244,15 +244,6 @@ void ScriptRunner::fail(const std::string& message) {
 }
 
 bool ScriptRunner::run(const std::string& name) {
-    LuaEngine* engine = LuaEngine::shared();
-    engine->cleanStack();
-    if (!engine->isActive()) engine->makeActive();
-    lua_State* L = engine->getState();
-    if (!L) {
-        fail("no script state for \"" + name + "\"");
-        return false;
-    }
-
     std::string text;
     try {
         model::_Script::ptr script = model::_Script::findOneWhere("key = ?", {name});
@@ -264,6 +255,18 @@ bool ScriptRunner::run(const std::string& name) {
         text = script->data;
     } catch (const std::exception& error) {
         fail("script \"" + name + "\" could not be read: " + error.what());
+        return false;
+    }
+    return runText(name, text);
+}
+
+bool ScriptRunner::runText(const std::string& name, const std::string& text) {
+    platform::lua::HostAllocation host;
+    LuaEngine* engine = LuaEngine::shared();
+    engine->cleanStack();
+    if (!engine->isActive()) engine->makeActive();
+    if (!engine->getState()) {
+        fail("no script state for \"" + name + "\"");
         return false;
     }
     if (!engine->executeString(text, name)) {
@@ -313,13 +316,13 @@ void ScriptRunner::bindCurrentScene() {
         }
     }
     LuaTypeRegistry::pushObject(L, scene, "scene.BaseScene");
-    lua_setfield(L, LUA_GLOBALSINDEX, "scene");
+    LuaEngine::setGlobalRaw(L, "scene");
 }
 
 void ScriptRunner::callCallback(const char* name, int arguments) {
     LuaEngine* engine = LuaEngine::shared();
     lua_State* L = engine->getState();
-    lua_getfield(L, LUA_GLOBALSINDEX, name);
+    LuaEngine::getGlobalRaw(L, name);
     const bool defined = lua_isfunction(L, -1);
     lua_pop(L, 1);
     if (!defined) {
@@ -333,6 +336,7 @@ void ScriptRunner::callCallback(const char* name, int arguments) {
 void ScriptRunner::onEvent(event::Event* event) {
     lua_State* L = LuaEngine::shared()->getState();
     if (!L || !event) return;
+    platform::lua::HostAllocation host;
     // Keeps this event and its payload alive while a callback may post others.
     platform::RefPtr<event::Event> keep(event);
     if (event->isEqualKey(kMessageBoxEnd)) {

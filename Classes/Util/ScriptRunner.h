@@ -41,6 +41,8 @@ public:
     /// chunk fails); the runner then stays as it was. An error of `main` is logged and still
     /// counts as started, since the script may already have registered for its events.
     bool run(const std::string& name);
+    /// Runs `text` as the script `name` (what run does once the row is read).
+    bool runText(const std::string& name, const std::string& text);
     /// Restores the message box defaults and drops the modal layer.
     void cleanup();
 

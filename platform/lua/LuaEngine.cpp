@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/base/Log.h"
+#include "platform/lua/LuaGuard.h"
 #include "platform/lua/LuaNodeBindings.h"
 #include "platform/lua/LuaSandbox.h"
 
@@ -14,19 +15,6 @@ namespace {
 constexpr const char* kEngineKey = "platform.lua.engine";
 constexpr const char* kTracebackKey = "platform.lua.traceback";
 constexpr int kHookInterval = 1000;
-
-// Globals are read and written raw: a metatable a script put on the globals must not run (and
-// possibly fail) outside a protected call.
-void getGlobalRaw(lua_State* L, const char* name) {
-    lua_pushstring(L, name);
-    lua_rawget(L, LUA_GLOBALSINDEX);
-}
-
-void setGlobalRaw(lua_State* L, const char* name) {
-    lua_pushstring(L, name);
-    lua_insert(L, -2);
-    lua_rawset(L, LUA_GLOBALSINDEX);
-}
 
 LuaEngine*& activeEngine() {
     static LuaEngine* engine = nullptr;
@@ -57,6 +45,17 @@ int addTraceback(lua_State* L) {
 
 }  // namespace
 
+void LuaEngine::getGlobalRaw(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
+void LuaEngine::setGlobalRaw(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
 LuaEngine* LuaEngine::shared() {
     static auto* engine = new LuaEngine();
     return engine;
@@ -82,7 +81,7 @@ void* LuaEngine::allocate(void* userData, void* block, std::size_t oldSize, std:
     // Lua handles a refused growth as a memory error of the script; shrinking must not fail.
     // The cap holds only while script code runs: the host's own pushes outside a protected call
     // have no handler to catch a memory error.
-    if (memory->enforcing && newSize > before && memory->used - before + newSize > memory->limit) return nullptr;
+    if (memory->enforcing && HostAllocation::depth == 0 && newSize > before && memory->used - before + newSize > memory->limit) return nullptr;
     void* grown = std::realloc(block, newSize);
     if (grown) memory->used = memory->used - before + newSize;
     return grown;
@@ -154,7 +153,10 @@ bool LuaEngine::protectedCall(int arguments) {
     }
     ++callDepth_;
     memory_.enforcing = true;
+    const int hostDepth = HostAllocation::depth;
+    HostAllocation::depth = 0;
     const int status = lua_pcall(L, arguments, 0, base);
+    HostAllocation::depth = hostDepth;
     --callDepth_;
     memory_.enforcing = callDepth_ > 0;
     bool ok = status == 0;

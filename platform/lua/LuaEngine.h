@@ -48,6 +48,11 @@ public:
     /// there is no such function (the arguments are popped) or it raises an error.
     bool callGlobal(const char* name, int arguments);
 
+    /// Global `name` read and written raw (the value is pushed, or popped): a metatable a script
+    /// put on the globals must not run, and perhaps fail, outside a protected call.
+    static void getGlobalRaw(lua_State* L, const char* name);
+    static void setGlobalRaw(lua_State* L, const char* name);
+
     void registerFunction(const char* name, lua_CFunction function);
     void setGlobal(const char* name, const std::string& text);
     void setGlobal(const char* name, int value);

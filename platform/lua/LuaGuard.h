@@ -14,6 +14,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// \brief Marks host code running inside a script call (a bound function, or the host answering
+/// an event a script posted). The script's memory cap does not apply there: a refused allocation
+/// would unwind over the host's C++ frames. A protected call into script code lifts the mark for
+/// the script's own run.
+struct HostAllocation {
+    static inline int depth = 0;
+    HostAllocation() { ++depth; }
+    ~HostAllocation() { --depth; }
+    HostAllocation(const HostAllocation&) = delete;
+    HostAllocation& operator=(const HostAllocation&) = delete;
+};
+
 /// Runs the body of a C function bound to Lua. Lua unwinds its own frames with longjmp, which
 /// must never cross C++ frames that own objects, and a C++ exception must never cross Lua's C
 /// frames; so the body reports failures by throwing, and the Lua error is raised here, after
@@ -24,6 +36,7 @@ int guardedCall(lua_State* L, Body&& body) {
     bool failed = false;
     int results = 0;
     try {
+        HostAllocation host;
         results = body(L);
     } catch (const std::exception& error) {
         std::snprintf(message, sizeof message, "%s", error.what());

@@ -66,12 +66,16 @@ void pushClassTable(lua_State* L, const std::string& name) {
     for (;;) {
         const std::size_t dot = name.find('.', start);
         const std::string part = name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        lua_getfield(L, -1, part.c_str());
+        // Raw: the host opens classes outside protected calls, where a script's metatable on
+        // the globals must not run.
+        lua_pushlstring(L, part.data(), part.size());
+        lua_rawget(L, -2);
         if (!lua_istable(L, -1)) {
             lua_pop(L, 1);
             lua_newtable(L);
-            lua_pushvalue(L, -1);
-            lua_setfield(L, -3, part.c_str());
+            lua_pushlstring(L, part.data(), part.size());
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
         }
         lua_remove(L, -2);
         if (dot == std::string::npos) return;

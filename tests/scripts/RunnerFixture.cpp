@@ -130,7 +130,7 @@ TestScreen* TestScreen::create() {
 void TestScreen::bindScriptValue(lua_State* L) {
     ++bindings;
     platform::lua::LuaTypeRegistry::pushObject(L, marker.get());
-    lua_setfield(L, LUA_GLOBALSINDEX, "marker");
+    platform::lua::LuaEngine::setGlobalRaw(L, "marker");
 }
 
 marrowdin::Database& RunnerTest::player() { return manager::DataManager::sharedManager()->getGameDataConnection(); }
