@@ -401,7 +401,8 @@ int ScriptRunner::luaChangeScene(lua_State* L) {
                 if (!filter) throw std::runtime_error("changeScene: the menu highlight \"" + std::string(path) + "\" is missing");
                 const platform::Size size = button->getContentSize();
                 filter->setPosition(button->convertToWorldSpace(platform::Point(size.width * 0.5f, size.height * 0.5f)));
-                screen->addChild(filter);
+                // Over the menu, or the menu would hide the highlight of its own button.
+                screen->addChild(filter, menu->getZOrder() + 1);
                 return 0;
             }
         }
