@@ -14,6 +14,7 @@
 
 #include "AppDelegate.h"
 #include "InputRecorder.h"
+#include "Manager/DataManager.h"
 #include "UI/BackGesture.h"
 #include "platform/app/Application.h"
 #include "platform/app/Director.h"
@@ -55,6 +56,7 @@ void deliver(const InputScript::Command& c, Director& director, Application& app
         case K::Background: app.enterBackground(); break;
         case K::Foreground: app.enterForeground(); break;
         case K::Back: myui::BackGesture::perform(director.getRunningScene()); break;
+        case K::Clock: Clock::advance(static_cast<double>(c.seconds)); break;
     }
 }
 
@@ -103,7 +105,10 @@ bool DesktopApplication::prepareFolders() {
 
 int DesktopApplication::run() {
     if (!prepareFolders()) return 1;
-    return options_.headless ? runHeadless() : runWindow();
+    const int result = options_.headless ? runHeadless() : runWindow();
+    // The game holds its files locked while it runs; once it stops, others may read the save.
+    manager::DataManager::sharedManager()->releaseLocks();
+    return result;
 }
 
 int DesktopApplication::runHeadless() {

@@ -5,6 +5,7 @@
 #include "Scene/AlchemyScene.h"
 #include "Scene/BaseScene.h"
 #include "Scene/InitializeScene.h"
+#include "Scene/MyShopScene.h"
 #include "platform/base/Log.h"
 
 namespace scene {
@@ -15,6 +16,7 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
     return {
         {Scenes::Initialize, [] { return static_cast<BaseScene*>(InitializeScene::create()); }},
         {Scenes::Alchemy, [] { return static_cast<BaseScene*>(AlchemyScene::create()); }},
+        {Scenes::MyShop, [] { return static_cast<BaseScene*>(MyShopScene::create()); }},
     };
 }
 
