@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/base/AutoreleasePool.h"
 #include "platform/base/RefPtr.h"
 #include "platform/lua/LuaEngine.h"
 #include "platform/lua/LuaTypeRegistry.h"
@@ -16,8 +17,12 @@ namespace {
 using platform::lua::LuaEngine;
 using platform::lua::LuaTypeRegistry;
 
-/// A fresh engine with the node bindings open.
+/// A fresh engine with the node bindings open. Made objects are autoreleased; the pool is drained
+/// after the engine is gone, as a frame would.
 struct BoundEngine {
+    struct Drain {
+        ~Drain() { platform::AutoreleasePool::shared().drain(); }
+    } drain;
     BoundEngine() { engine.makeActive(); }
     void set(const char* name, platform::Ref* object, const char* type = nullptr) {
         if (type) {
