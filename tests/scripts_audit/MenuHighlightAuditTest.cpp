@@ -22,6 +22,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/scene/ControlButton.h"
 #include "platform/scene/TextureCache.h"
+#include "platform/testing/TestHarness.h"
 
 namespace {
 
@@ -88,6 +89,23 @@ TEST_P(MenuHighlightAudit, AScriptPointingAtAMenuButtonLeavesEveryControlReachab
         << "pointing at a button must not change the screen";
     for (const UiAudit::Failure& f : audit_->run("alchemy " + frame + ": menu highlight over my shop"))
         ADD_FAILURE() << f.check << " " << f.node << " " << f.detail;
+}
+
+TEST_P(MenuHighlightAudit, BrokenScriptsLeaveTheScreenUsable) {
+    const std::string frame =
+        std::to_string(static_cast<int>(GetParam().width)) + "x" + std::to_string(static_cast<int>(GetParam().height));
+    const char* scripts[] = {"function main() while true do end end", "function main() notThere() end",
+                             "function main() error('broken') end", "function main("};
+    for (const char* text : scripts) util::ScriptRunner::shared()->runText("broken", text);
+    step(2);
+    EXPECT_EQ(platform::dyncast<scene::AlchemyScene>(platform::Director::getInstance().getRunningScene()), screen_);
+    for (const UiAudit::Failure& f : audit_->run("alchemy " + frame + ": after broken scripts"))
+        ADD_FAILURE() << f.check << " " << f.node << " " << f.detail;
+    // The screen still answers a tap: the compound list opens.
+    ASSERT_NE(screen_->getAllButton(), nullptr);
+    platform::TestHarness::tap(screen_->getAllButton());
+    step(2);
+    EXPECT_NE(screen_->getCompoundList(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, MenuHighlightAudit,
