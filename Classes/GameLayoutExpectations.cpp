@@ -1,5 +1,6 @@
 #include "Layer/ShellLayoutExpectations.h"
 #include "Model/SpriteLayoutExpectations.h"
+#include "Scene/AdventureLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
@@ -17,6 +18,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerAlchemyLayoutExpectations(table);
     myui::registerRewardLayoutExpectations(table);
     model::registerSpriteLayoutExpectations(table);
+    scene::registerAdventureLayoutExpectations(table);
 }
 
 }  // namespace platform::layout

@@ -1,5 +1,7 @@
 #include "Model/_UserMapObject.h"
 
+#include "Model/_UserArea.h"
+
 namespace model {
 
 namespace {
@@ -7,8 +9,45 @@ namespace {
 constexpr int kFirstMapObjectId = 1;
 }  // namespace
 
-_UserMapObject::ptr _UserMapObject::get(int mapObjectId) {
+_UserMapObject::ptr _UserMapObject::get(int mapObjectId, bool create) {
+    if (create) return getAndCreate(mapObjectId);
     return findOne("map_object_id = %d", mapObjectId);
+}
+
+_UserMapObject::ptr _UserMapObject::getAndCreate(int mapObjectId) {
+    ptr row = get(mapObjectId);
+    if (row) return row;
+    return add(_MapObject::findOne(mapObjectId));
+}
+
+void _UserMapObject::setNew(int mapObjectId, bool flag) {
+    ptr row = get(mapObjectId);
+    if (!row) return;
+    row->is_new = flag ? 1 : 0;
+    row->updated_at = now();
+    row.save();
+}
+
+void _UserMapObject::setInfo(int mapObjectId, bool flag) {
+    ptr row = get(mapObjectId);
+    if (!row) return;
+    row->is_info = flag ? 1 : 0;
+    row->updated_at = now();
+    row.save();
+}
+
+void _UserMapObject::checkInfoAndUpdate(const _MapObject::ptr& mapObject) {
+    if (!mapObject || !mapObject->isDungeon()) return;
+    ptr row = get(mapObject->id);
+    if (!row) return;
+    bool inAdventure = false;
+    for (const _UserArea::ptr& area : _UserArea::getDungeonArea(mapObject->getDungeonId()))
+        inAdventure = inAdventure || area->in_adventure != 0;
+    const int info = inAdventure ? 1 : 0;
+    if (row->is_info == info) return;
+    row->is_info = info;
+    row->updated_at = now();
+    row.save();
 }
 
 _UserMapObject::ptr _UserMapObject::add(const _MapObject::ptr& mapObject) {

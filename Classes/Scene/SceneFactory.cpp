@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Scene/AdventureScene.h"
 #include "Scene/AlchemyScene.h"
 #include "Scene/BaseScene.h"
 #include "Scene/InitializeScene.h"
@@ -15,6 +16,7 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
     return {
         {Scenes::Initialize, [] { return static_cast<BaseScene*>(InitializeScene::create()); }},
         {Scenes::Alchemy, [] { return static_cast<BaseScene*>(AlchemyScene::create()); }},
+        {Scenes::Adventure, [] { return static_cast<BaseScene*>(AdventureScene::create()); }},
     };
 }
 
