@@ -28,6 +28,7 @@ constexpr const char* kTabClose = "TabWindow::onClose()";
 constexpr const char* kTabFinish = "TabWindow::onFinish()";
 constexpr const char* kTabBack = "TabWindow::onBack()";
 constexpr const char* kRewardClose = "RewardDialogLayer::onClose";
+constexpr float kFaceScale = 0.75f;
 
 void postScriptHook(int value) {
     event::EventManager::sharedManager()->sendEvent(
@@ -142,6 +143,8 @@ void AdventurePrepare::setupCompanionList() {
         item->setup(kCompanionEntryPath, rowId);
         if (chara) {
             if (platform::Sprite* face = chara->getSprite()) item->setIconSprite(face);
+            // A face cell is wider than the entry's icon column; shrunk, it stays clear of the texts.
+            if (platform::Sprite* icon = item->getIcon()) icon->setScale(kFaceScale);
             item->setName(chara->name);
         }
         item->setAnyText(companion->collect_detail);
