@@ -6,8 +6,10 @@ GENERATOR  ?= Ninja
 CMAKE_ARGS ?=
 # Until the opening screens exist, play starts on the first playable screen.
 PLAY_ARGS  ?= --goto alchemy
+# Where `make install` puts the game (DESTDIR is honoured too).
+PREFIX     ?= /usr/local
 
-.PHONY: all deps configure build play test bench sanitize format clean
+.PHONY: all deps configure build play test bench sanitize format clean install package
 
 all: build
 
@@ -32,6 +34,13 @@ play: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, written to $(BUILD)/.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

@@ -3,11 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "AssetLocation.h"
 #include "Scene/SceneChangeRequest.h"
-
-#ifndef ALCHEMY_DEFAULT_ASSETS_DIR
-#define ALCHEMY_DEFAULT_ASSETS_DIR "assets"
-#endif
 
 namespace {
 bool parseCount(const std::string& text, long& out) {
@@ -32,9 +29,10 @@ bool parseSize(const std::string& text, int& w, int& h) {
 
 const char* HostOptions::usage() {
     return "usage: alchemy [--size WxH] [--frames N [--screenshot FILE.png]] [--data-dir DIR] [--assets DIR]\n"
-           "               [--goto SCREEN]\n"
+           "               [--goto SCREEN] [--record FILE [--start-time UNIX]]\n"
            "       alchemy --headless --frames N [--input FILE] [--screenshot FILE.png]\n"
            "               [--screenshot-every N DIR] [--size WxH] [--data-dir DIR] [--assets DIR]\n"
+           "               [--start-time UNIX]\n"
            "  --size WxH          frame size in pixels (default 640x960: the 320x480 design at x2)\n"
            "  --headless          no window, no sound device; a virtual clock moves 1/60 s a frame\n"
            "  --frames N          frames to run (a window closes after them)\n"
@@ -43,12 +41,15 @@ const char* HostOptions::usage() {
            "  --screenshot-every N DIR   PNG of every Nth frame into DIR (frame-000060.png, ...)\n"
            "  --data-dir DIR      the writable folder (databases, device id, analytics log)\n"
            "  --assets DIR        the folder holding resources-small and resources-large\n"
-           "  --goto SCREEN       open a screen right after start-up (\"alchemy\")\n";
+           "  --goto SCREEN       open a screen right after start-up (\"alchemy\")\n"
+           "  --record FILE       (window) write every touch to FILE in the --input format, 1/60 s a frame\n"
+           "  --start-time UNIX   the Unix time the game clock starts at (headless or --record)\n"
+           "  In the window: F11 toggles full screen, Esc is the phone's back gesture.\n";
 }
 
 std::optional<HostOptions> HostOptions::parse(int argc, char** argv, std::string& error) {
     HostOptions o;
-    o.assetsDir = ALCHEMY_DEFAULT_ASSETS_DIR;
+    o.assetsDir = AssetLocation::defaultDir();
     bool framesGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -100,6 +101,16 @@ std::optional<HostOptions> HostOptions::parse(int argc, char** argv, std::string
                         o.gotoScreen + "\")";
                 return std::nullopt;
             }
+        } else if (arg == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
+        } else if (arg == "--start-time") {
+            long t = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parseCount(v, t)) {
+                error = "--start-time wants Unix seconds (got \"" + v + "\")";
+                return std::nullopt;
+            }
+            o.startTime = t;
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return std::nullopt;
@@ -118,6 +129,14 @@ std::optional<HostOptions> HostOptions::parse(int argc, char** argv, std::string
     }
     if (!o.headless && o.screenshotEvery > 0) {
         error = "--screenshot-every needs --headless";
+        return std::nullopt;
+    }
+    if (o.headless && !o.recordFile.empty()) {
+        error = "--record needs a window (headless runs replay a recording with --input)";
+        return std::nullopt;
+    }
+    if (!o.headless && o.recordFile.empty() && o.startTime) {
+        error = "--start-time needs --headless or --record (a plain window runs on the real clock)";
         return std::nullopt;
     }
     if (!o.headless && !o.screenshot.empty() && !framesGiven) {

@@ -18,6 +18,11 @@ struct HostOptions {
     std::string assetsDir;
     /// A screen to open right after start-up ("alchemy"); empty for the normal start.
     std::string gotoScreen;
+    /// A window writes every touch and life-cycle change here (`--input` format) and steps game
+    /// time by exactly one frame per frame; empty when not recording.
+    std::string recordFile;
+    /// Unix time the virtual clock starts at (headless and recording); now when not given.
+    std::optional<long long> startTime;
     bool help = false;
 
     /// Null with `error` set when the command line is wrong.

@@ -68,6 +68,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             if (!readNumber(in, c.at.x) || !readNumber(in, c.at.y)) return fail("tap needs x and y");
         } else if (verb == "background" || verb == "foreground") {
             c.kind = verb == "background" ? K::Background : K::Foreground;
+        } else if (verb == "back") {
+            c.kind = K::Back;
         } else {
             return fail("unknown command \"" + verb + "\"");
         }

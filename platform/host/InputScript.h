@@ -19,13 +19,14 @@ namespace platform {
 ///     <frame> tap <x> <y>            (down and up of touch 0)
 ///     <frame> background
 ///     <frame> foreground
+///     <frame> back                   (the phone's back gesture)
 ///
 /// Frames count from 0; a command at frame F is delivered just before frame F runs. Points are
 /// design points (origin bottom-left). Commands of one frame keep their file order.
 class InputScript {
 public:
     struct Command {
-        enum class Kind { Down, Move, Up, Cancel, Tap, Background, Foreground };
+        enum class Kind { Down, Move, Up, Cancel, Tap, Background, Foreground, Back };
         long frame = 0;
         Kind kind = Kind::Tap;
         int id = 0;

@@ -142,12 +142,20 @@ void TouchDispatcher::dispatchFollowing(Touch* touch, Phase phase) {
     }
 }
 
+void TouchDispatcher::notifyFeed(FeedPhase phase, const std::vector<int>& ids, const std::vector<Point>& points) {
+    if (!feedObserver_) return;
+    const std::size_t n = std::min(ids.size(), points.size());
+    for (std::size_t i = 0; i < n; ++i) feedObserver_(phase, ids[i], points[i]);
+}
+
 void TouchDispatcher::touchesBegan(const std::vector<int>& ids, const std::vector<Point>& points) {
+    notifyFeed(FeedPhase::Began, ids, points);
     if (!dispatchEvents_) return;
     const std::size_t n = std::min(ids.size(), points.size());
     for (std::size_t i = 0; i < n; ++i) {
         // A repeated id means the host lost the end of the previous touch.
-        if (touches_.count(ids[i])) touchesCancelled({ids[i]}, {points[i]});
+        // Not through the public entry: the observer heard only the began.
+        if (touches_.count(ids[i])) finishTouches({ids[i]}, {points[i]}, Phase::Cancelled);
         RefPtr<Touch> touch(Touch::create(ids[i], points[i]));
         touches_[ids[i]] = touch;
         dispatchBegan(touch.get());
@@ -155,6 +163,7 @@ void TouchDispatcher::touchesBegan(const std::vector<int>& ids, const std::vecto
 }
 
 void TouchDispatcher::touchesMoved(const std::vector<int>& ids, const std::vector<Point>& points) {
+    notifyFeed(FeedPhase::Moved, ids, points);
     const std::size_t n = std::min(ids.size(), points.size());
     for (std::size_t i = 0; i < n; ++i) {
         auto it = touches_.find(ids[i]);
@@ -166,10 +175,12 @@ void TouchDispatcher::touchesMoved(const std::vector<int>& ids, const std::vecto
 }
 
 void TouchDispatcher::touchesEnded(const std::vector<int>& ids, const std::vector<Point>& points) {
+    notifyFeed(FeedPhase::Ended, ids, points);
     finishTouches(ids, points, Phase::Ended);
 }
 
 void TouchDispatcher::touchesCancelled(const std::vector<int>& ids, const std::vector<Point>& points) {
+    notifyFeed(FeedPhase::Cancelled, ids, points);
     finishTouches(ids, points, Phase::Cancelled);
 }
 

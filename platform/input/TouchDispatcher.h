@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +56,12 @@ public:
     void touchEnded(int id, const Point& p) { touchesEnded({id}, {p}); }
     void touchCancelled(int id, const Point& p) { touchesCancelled({id}, {p}); }
 
+    /// Hears every touch the host feeds in, before it is dispatched (also ignored ones), so a
+    /// session can be recorded and fed in again.
+    enum class FeedPhase { Began, Moved, Ended, Cancelled };
+    using FeedObserver = std::function<void(FeedPhase phase, int id, const Point& at)>;
+    void setFeedObserver(FeedObserver observer) { feedObserver_ = std::move(observer); }
+
     /// The live touch with `id`, or null.
     Touch* getTouch(int id) const;
     std::size_t getActiveTouchCount() const { return touches_.size(); }
@@ -78,11 +85,13 @@ private:
     void dispatchFollowing(Touch* touch, Phase phase);
     /// Ends or cancels the given touches: last delivery, then every claim on them is dropped.
     void finishTouches(const std::vector<int>& ids, const std::vector<Point>& points, Phase phase);
+    void notifyFeed(FeedPhase phase, const std::vector<int>& ids, const std::vector<Point>& points);
 
     std::vector<HandlerPtr> handlers_;
     std::unordered_map<int, RefPtr<Touch>> touches_;
     std::uint64_t nextOrder_ = 0;
     bool dispatchEvents_ = true;
+    FeedObserver feedObserver_;
 };
 
 }  // namespace platform

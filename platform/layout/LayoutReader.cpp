@@ -382,6 +382,7 @@ void LayoutReader::bind(Document& doc) {
                 control->addTargetWithActionForControlEvents(
                     target, [handler](Ref* sender, ControlEvent event) { handler(sender, static_cast<std::uint32_t>(event)); },
                     static_cast<ControlEvent>(h.events));
+                control->addBoundHandlerName(h.handler.name);
             } else {
                 unclaimed(doc, "control handler", h.handler.name, nodeDescription.place + "/handlers/" + std::to_string(i));
             }

@@ -78,7 +78,15 @@ void InputMapper::wheel(const Point& pixels, float notches) {
 
 void InputMapper::fingerDown(std::int64_t finger, const Point& pixels) {
     if (fingers_.count(finger)) return;
-    const int id = nextFingerId_++;
+    // The lowest id no finger holds: ids stay small however long the session, as the input
+    // format of recordings requires.
+    int id = kFirstFingerTouch;
+    for (bool taken = true; taken; ) {
+        taken = false;
+        for (const auto& [f, held] : fingers_)
+            if (held == id) taken = true;
+        if (taken) ++id;
+    }
     fingers_[finger] = id;
     dispatcher_.touchBegan(id, toDesign(pixels));
 }

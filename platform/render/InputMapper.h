@@ -37,6 +37,8 @@ public:
 
     static constexpr int kMouseTouch = 0;
     static constexpr int kSecondZoomTouch = 1;
+    /// Screen fingers get the lowest free id from here.
+    static constexpr int kFirstFingerTouch = 100;
     /// Half the distance between the two zoom fingers when a zoom drag starts, in design points.
     static constexpr float kZoomHalfSpread = 40.0f;
     /// How much one wheel notch changes the finger distance (10 %).
@@ -54,7 +56,6 @@ private:
     float zoomHalf_ = kZoomHalfSpread;
     Point lastMouse_;
     std::map<std::int64_t, int> fingers_;
-    int nextFingerId_ = 100;
 };
 
 }  // namespace platform

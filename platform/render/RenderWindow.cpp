@@ -38,6 +38,21 @@ void RenderWindow::attach(TouchDispatcher& dispatcher, View* view) {
     if (view_) view_->setFrameSize(Size(static_cast<float>(width()), static_cast<float>(height())));
 }
 
+void RenderWindow::toggleFullscreen() {
+    const bool leaving = isFullscreen();
+    if (!leaving) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        PLATFORM_LOG_WARN("window: full screen not switched (%s)", SDL_GetError());
+        return;
+    }
+    // Not every window manager (or none at all) gives the window its old size back.
+    if (leaving && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+}
+
+bool RenderWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 int RenderWindow::width() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -71,6 +86,11 @@ bool RenderWindow::pollEvents() {
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input_) {
                     input_->cancelAll();
                 }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+                else if (e.key.keysym.sym == SDLK_ESCAPE && callbacks_.back) callbacks_.back();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (input_ && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {

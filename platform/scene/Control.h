@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/scene/Layer.h"
@@ -58,6 +59,10 @@ public:
     /// Calls the handlers of each event in the set, lowest bit first, handlers in binding order.
     virtual void sendActionsForControlEvents(ControlEvent events);
     std::size_t getHandlerCount(ControlEvent event) const;
+    /// Names of the handlers a layout document bound, in binding order, so code can find a control
+    /// by what it does (the back gesture looks for its Close, Cancel or Back button this way).
+    void addBoundHandlerName(const std::string& name) { handlerNames_.push_back(name); }
+    const std::vector<std::string>& getBoundHandlerNames() const { return handlerNames_; }
 
     /// The touch lies inside the control's content rectangle.
     virtual bool isTouchInside(const Touch* touch) const;
@@ -78,6 +83,7 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
     std::vector<Binding> bindings_;
+    std::vector<std::string> handlerNames_;
 };
 
 }  // namespace platform

@@ -1,54 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/render/PngImage.h"
+#include "ProcessRun.h"
 #include "TestPaths.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct HostRun {
-    int status = -1;  // exit status, -1 when it could not start or was killed
-    std::string output;
-};
+using HostRun = testsupport::ProcessRun;
 
 /// The desktop host as a person starts it, without a shell; its output goes to `log`.
 HostRun runHost(const std::vector<std::string>& args, const fs::path& log) {
     std::vector<std::string> all = {(testsupport::binaryDir() / "host/alchemy").string()};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    HostRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    return run;
+    return HostRun::run(all, log);
 }
 
 /// A frame of the game shows a picture, not one flat colour.
@@ -136,6 +108,14 @@ TEST_F(HeadlessHost, WrongArgumentsAndInputStopTheRunBeforeItStarts) {
         {{"--frames", "5", "--input", (dir_.path() / "bad.txt").string(), "--data-dir", data}, "--input"},
         {{"--frames", "5", "--screenshot-every", "2", data, "--data-dir", data}, "--screenshot-every"},
         {{"--screenshot", (dir_.path() / "window.png").string(), "--data-dir", data}, "--screenshot"},
+        // Recording is the window's; a replay is headless with --input.
+        {{"--headless", "--frames", "5", "--record", (dir_.path() / "rec.txt").string(), "--data-dir", data}, "--record"},
+        {{"--frames", "5", "--start-time", "1800000000", "--data-dir", data}, "--start-time"},
+        {{"--headless", "--frames", "5", "--start-time", "soon", "--data-dir", data}, "--start-time"},
+        // Checked before any window opens, so a wrong name costs nothing.
+        {{"--frames", "5", "--record", (dir_.path() / "no-folder" / "rec.txt").string(), "--data-dir", data},
+         "cannot write"},
+        {{"--frames", "5", "--record", dir_.path().string(), "--data-dir", data}, "not a file name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);

@@ -126,3 +126,22 @@ TEST_F(InputMapperTest, FingersKeepDistinctIdsAndCancelAllEndsEverything) {
     input.mouseUp(Point(200, 200));  // the cancelled drag's release is not a new touch
     EXPECT_EQ(recorder_->events.back().phase, "cancelled");
 }
+
+TEST_F(InputMapperTest, ALiftedFingersIdIsGivenToTheNextFinger) {
+    InputMapper input(dispatcher_, view_.get());
+    // A long session of taps must not run the ids up (recordings accept ids up to 1000).
+    for (int i = 0; i < 2000; ++i) {
+        input.fingerDown(i, Point(100, 100));
+        input.fingerUp(i, Point(100, 100));
+    }
+    for (const auto& e : recorder_->events) ASSERT_EQ(e.id, InputMapper::kFirstFingerTouch);
+    recorder_->events.clear();
+    input.fingerDown(1, Point(100, 100));
+    input.fingerDown(2, Point(100, 100));
+    input.fingerUp(1, Point(100, 100));
+    input.fingerDown(3, Point(100, 100));  // takes the free 100, not 102
+    ASSERT_EQ(recorder_->events.size(), 4u);
+    EXPECT_EQ(recorder_->events[0].id, 100);
+    EXPECT_EQ(recorder_->events[1].id, 101);
+    EXPECT_EQ(recorder_->events[3].id, 100);
+}

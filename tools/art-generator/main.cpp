@@ -1,3 +1,4 @@
+#include "AppIcon.h"
 #include "Canvas.h"
 #include "PicturePainter.h"
 #include "PicturePlan.h"
@@ -5,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,14 +17,15 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: art-generator --font FILE --data DIR [--data DIR]... --small DIR --large DIR [--stamp FILE]\n";
+    std::cerr << "usage: art-generator --font FILE --data DIR [--data DIR]... --small DIR --large DIR [--stamp FILE]\n"
+                 "       art-generator --icon FILE.png --icon-size PIXELS\n";
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string fontPath, small, large, stamp;
+    std::string fontPath, small, large, stamp, icon, iconSize;
     std::vector<std::filesystem::path> data;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i], value = argv[i + 1];
@@ -31,7 +34,21 @@ int main(int argc, char** argv) {
         else if (arg == "--small") small = value;
         else if (arg == "--large") large = value;
         else if (arg == "--stamp") stamp = value;
+        else if (arg == "--icon") icon = value;
+        else if (arg == "--icon-size") iconSize = value;
         else return usage();
+    }
+    if (!icon.empty()) {
+        const int size = std::atoi(iconSize.c_str());
+        if (argc % 2 == 0 || size < 16 || size > 1024) return usage();
+        art::Canvas canvas(size, size);
+        art::paintAppIcon(canvas);
+        std::string error;
+        if (!canvas.savePng(icon, error)) {
+            std::cerr << "art-generator: error: " << icon << ": " << error << "\n";
+            return 1;
+        }
+        return 0;
     }
     if (argc % 2 == 0 || fontPath.empty() || data.empty() || small.empty() || large.empty()) {
         return usage();
