@@ -7,6 +7,15 @@ namespace model {
 namespace {
 // The town the game starts in is on the map from the beginning and is never news.
 constexpr int kFirstMapObjectId = 1;
+
+void setFlag(int mapObjectId, int _UserMapObject::*flag, bool on) {
+    _UserMapObject::ptr row = _UserMapObject::get(mapObjectId);
+    if (!row) return;
+    (*row).*flag = on ? 1 : 0;
+    row->updated_at = _UserMapObject::now();
+    row.save();
+}
+
 }  // namespace
 
 _UserMapObject::ptr _UserMapObject::get(int mapObjectId, bool create) {
@@ -20,21 +29,9 @@ _UserMapObject::ptr _UserMapObject::getAndCreate(int mapObjectId) {
     return add(_MapObject::findOne(mapObjectId));
 }
 
-void _UserMapObject::setNew(int mapObjectId, bool flag) {
-    ptr row = get(mapObjectId);
-    if (!row) return;
-    row->is_new = flag ? 1 : 0;
-    row->updated_at = now();
-    row.save();
-}
+void _UserMapObject::setNew(int mapObjectId, bool flag) { setFlag(mapObjectId, &_UserMapObject::is_new, flag); }
 
-void _UserMapObject::setInfo(int mapObjectId, bool flag) {
-    ptr row = get(mapObjectId);
-    if (!row) return;
-    row->is_info = flag ? 1 : 0;
-    row->updated_at = now();
-    row.save();
-}
+void _UserMapObject::setInfo(int mapObjectId, bool flag) { setFlag(mapObjectId, &_UserMapObject::is_info, flag); }
 
 void _UserMapObject::checkInfoAndUpdate(const _MapObject::ptr& mapObject) {
     if (!mapObject || !mapObject->isDungeon()) return;
@@ -43,11 +40,7 @@ void _UserMapObject::checkInfoAndUpdate(const _MapObject::ptr& mapObject) {
     bool inAdventure = false;
     for (const _UserArea::ptr& area : _UserArea::getDungeonArea(mapObject->getDungeonId()))
         inAdventure = inAdventure || area->in_adventure != 0;
-    const int info = inAdventure ? 1 : 0;
-    if (row->is_info == info) return;
-    row->is_info = info;
-    row->updated_at = now();
-    row.save();
+    if (row->is_info != (inAdventure ? 1 : 0)) setInfo(mapObject->id, inAdventure);
 }
 
 _UserMapObject::ptr _UserMapObject::add(const _MapObject::ptr& mapObject) {

@@ -1,5 +1,6 @@
 #include "Scene/AdventureLayoutExpectations.h"
 
+#include "Layer/ShellLayoutExpectations.h"
 #include "Scene/AdventureScene.h"
 #include "UI/AdventurePrepare.h"
 #include "platform/layout/LayoutExpectations.h"
@@ -13,13 +14,7 @@ void registerAdventureLayoutExpectations(platform::layout::LayoutExpectations& t
     table.add(AdventureScene::kEquipmentButtonPath, "scene::AdventureScene")
         .member("equipmentButton", "Button")
         .handler("onCharaEquip", HandlerKind::Control);
-    table.add(myui::AdventurePrepare::kMagicItemDialogPath, "layer::InfoDialogLayer")
-        .member("title", "Label")
-        .member("body", "Label")
-        .member("cancelButton", "Button")
-        .member("okButton", "Button")
-        .handler("onOk", HandlerKind::Control)
-        .handler("onCancel", HandlerKind::Control);
+    layer::expectInfoDialog(table.add(myui::AdventurePrepare::kMagicItemDialogPath, "layer::InfoDialogLayer"), true);
 }
 
 }  // namespace scene

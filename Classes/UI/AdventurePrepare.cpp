@@ -441,21 +441,25 @@ std::vector<std::pair<std::string, platform::Ref*>> AdventurePrepare::getScriptV
     return values;
 }
 
-int AdventurePrepare::getCompanionItemNum(const model::_Item& item, const model::_UserCompanion::list& companions) {
+namespace {
+
+int sumOverMatching(const model::_Item& item, const model::_UserCompanion::list& companions, int model::_Companion::*bonus) {
     int sum = 0;
     for (const model::_UserCompanion::ptr& row : companions)
         if (const model::_Companion::ptr companion = row->getCompanion())
-            if (companion->compareType(item)) sum += companion->collect_num;
+            if (companion->compareType(item)) sum += (*companion).*bonus;
     return sum;
+}
+
+}  // namespace
+
+int AdventurePrepare::getCompanionItemNum(const model::_Item& item, const model::_UserCompanion::list& companions) {
+    return sumOverMatching(item, companions, &model::_Companion::collect_num);
 }
 
 int AdventurePrepare::getCompanionItemProbability(const model::_Item& item,
                                                   const model::_UserCompanion::list& companions) {
-    int sum = 0;
-    for (const model::_UserCompanion::ptr& row : companions)
-        if (const model::_Companion::ptr companion = row->getCompanion())
-            if (companion->compareType(item)) sum += companion->collect_probability;
-    return sum;
+    return sumOverMatching(item, companions, &model::_Companion::collect_probability);
 }
 
 }  // namespace myui

@@ -54,6 +54,14 @@ protected:
         tapEntry(areaEntry(areaId));
         ASSERT_TRUE(window_->getCompanionWindow()->isVisible());
     }
+    // The usual start: Bram hired, Whisperwood open, Forest Edge chosen and Bram ticked.
+    void chooseBram(int money, int magicStones, int power) {
+        setPlayer(money, magicStones, power);
+        hire({kBram});
+        open();
+        chooseArea(kForestEdge);
+        tapEntry(companionEntry(kBram));
+    }
     layer::InfoDialogLayer* dialog() const { return window_->getInfoDialog(); }
     static void answer(layer::InfoDialogLayer* dialog, bool ok) {
         ASSERT_NE(dialog, nullptr);
@@ -184,11 +192,7 @@ TEST_F(PrepareWindow, ARefusedSetOutChangesNothing) {
         SCOPED_TRACE(c.what);
         testsupport::emptyPlayerTables(manager::DataManager::sharedManager()->getGameDataConnection(),
                                        {"user_area", "user_companion"});
-        setPlayer(c.money, 0, c.power);
-        hire({kBram});
-        open();
-        chooseArea(kForestEdge);
-        tapEntry(companionEntry(kBram));
+        chooseBram(c.money, 0, c.power);
         model::_User::ptr user = model::_User::get();
         user->money -= c.moneyTakenLater;  // spent elsewhere while the window was open
         user.save();
@@ -209,11 +213,7 @@ TEST_F(PrepareWindow, ARefusedSetOutChangesNothing) {
 }
 
 TEST_F(PrepareWindow, TooLittlePowerOffersTheRefillThatLeadsToTheConfirmation) {
-    setPlayer(300, 1, 4);
-    hire({kBram});
-    open();
-    chooseArea(kForestEdge);
-    tapEntry(companionEntry(kBram));
+    chooseBram(300, 1, 4);
     finish();
     ASSERT_NE(dialog(), nullptr);
     ASSERT_EQ(dialog()->getType(), myui::AdventurePrepare::kDialogMagicItem);
@@ -228,11 +228,7 @@ TEST_F(PrepareWindow, TooLittlePowerOffersTheRefillThatLeadsToTheConfirmation) {
 }
 
 TEST_F(PrepareWindow, WithoutAMagicStoneTheNoticeClosesAndThePlayerStaysWithTheCompanions) {
-    setPlayer(300, 0, 4);
-    hire({kBram});
-    open();
-    chooseArea(kForestEdge);
-    tapEntry(companionEntry(kBram));
+    chooseBram(300, 0, 4);
     finish();
     const std::string before = snapshot();
     answer(dialog(), true);
@@ -247,11 +243,7 @@ TEST_F(PrepareWindow, WithoutAMagicStoneTheNoticeClosesAndThePlayerStaysWithTheC
 }
 
 TEST_F(PrepareWindow, BackReturnsToTheAreasAndCloseEndsWithoutSettingOut) {
-    setPlayer(300, 0, 21);
-    hire({kBram});
-    open();
-    chooseArea(kForestEdge);
-    tapEntry(companionEntry(kBram));
+    chooseBram(300, 0, 21);
     TestHarness::tap(window_->getCompanionWindow()->getBackButton());
     TestHarness::step();
     EXPECT_TRUE(window_->getAreaWindow()->isVisible());

@@ -51,7 +51,9 @@ std::vector<std::string> checkAdventure(const std::vector<std::filesystem::path>
                                std::to_string(expected) + ", so the areas after it are never released");
     }
 
+    bool anyDungeon = false;
     for (const TableRow& object : loadTableRows(folders, "map_object")) {
+        anyDungeon = anyDungeon || object.get("type") == "dungeon";
         const long long value = object.integer("value");
         const std::string& type = object.get("type");
         if (type == "city") {
@@ -78,7 +80,8 @@ std::vector<std::string> checkAdventure(const std::vector<std::filesystem::path>
                                    std::to_string(firstLevelPower) + ")");
     }
 
-    if (startingCompanions.empty())
+    // A world without dungeons (a data set for another feature) needs no party.
+    if (anyDungeon && startingCompanions.empty())
         problems.push_back("update_sql: a new player owns no companion, so the first adventure can never set out");
     std::set<long long> rewarded;
     bool anyReward = false;
