@@ -74,15 +74,16 @@ bool AdventurePrepare::init(int dungeonId) {
     setupAreaList();
     setupCompanionList();
     setBackLayer();
-    event::EventManager* bus = event::EventManager::sharedManager();
-    for (const char* key : {TapItemBase::kTapEvent, kTabClose, kTabFinish, kTabBack, kRewardClose,
-                            layer::InfoDialogLayer::kOkKey, layer::InfoDialogLayer::kCancelKey})
-        bus->addListener(key, this);
     return true;
 }
 
 void AdventurePrepare::onEnter() {
     ModalLayer::onEnter();
+    // Registered only while shown: the bus keeps its listeners alive.
+    event::EventManager* bus = event::EventManager::sharedManager();
+    for (const char* key : {TapItemBase::kTapEvent, kTabClose, kTabFinish, kTabBack, kRewardClose,
+                            layer::InfoDialogLayer::kOkKey, layer::InfoDialogLayer::kCancelKey})
+        bus->addListener(key, this);
     showAreaList();
     AdventureHooks::get().setMessagesModal(false);
     AdventureHooks::get().showMessage("adventure.select.area");
@@ -397,6 +398,11 @@ void AdventurePrepare::onClose() {
     closed_ = true;
     platform::RefPtr<AdventurePrepare> keep(this);
     event::EventManager::sharedManager()->sendEvent(event::Event::make(kCloseEvent, this));
+}
+
+void AdventurePrepare::onExit() {
+    event::EventManager::sharedManager()->removeListener(this);
+    ModalLayer::onExit();
 }
 
 bool AdventurePrepare::isMine(platform::Ref* window) const {

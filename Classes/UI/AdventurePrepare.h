@@ -92,6 +92,7 @@ public:
     platform::Ref* ccObject() override { return this; }
     void onEvent(event::Event* event) override;
     void onEnter() override;
+    void onExit() override;
 
 protected:
     AdventurePrepare() = default;

@@ -32,18 +32,25 @@ void AdventureTest::SetUp() {
         testsupport::emptyPlayerTables(playerDb(), {"user_area", "user_companion", "user_map_object", "user_tutorial",
                                                     "user_pay_history"});
         model::_User::checkAndCreate();
+        // Made on first use; counted from the start so that it is not taken for a leak.
+        model::GlobalEntity::sharedObject();
     });
 }
 
 void AdventureTest::TearDown() {
-    stage_.finish();
+    // The kept map position and the handed-over ids are meant to outlive a screen; not leaks.
+    model::GlobalEntity::removeAllObjects();
+    const std::int64_t alive = stage_.finish();
+    if (checkLeaks_) EXPECT_EQ(alive, 0) << "platform objects left alive";
     scene::LoadingScene::currentScene = nullptr;
     myui::AdventureHooks::install({});
-    model::GlobalEntity::removeAllObjects();
     platform::AudioEngine::setShared(std::move(previousAudio_));
 }
 
 void AdventureTest::restartStage(platform::Size frame) {
+    // Objects of the first start are released during the second, which throws its count off;
+    // the tests with one start check for leaks.
+    checkLeaks_ = false;
     stage_.finish();
     stage_.start(dataFolder(), {}, frame);
 }

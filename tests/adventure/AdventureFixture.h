@@ -30,6 +30,7 @@ protected:
     static std::string snapshot();
 
     testsupport::HeadlessStage stage_;
+    bool checkLeaks_ = true;
 
 private:
     std::unique_ptr<platform::AudioEngine> previousAudio_;

@@ -26,6 +26,10 @@ constexpr int kBram = 1, kLila = 2, kDorn = 3, kMira = 4;  // prices 50, 80, 120
 
 class PrepareWindow : public AdventureTest {
 protected:
+    void TearDown() override {
+        window_ = nullptr;
+        AdventureTest::TearDown();
+    }
     myui::AdventurePrepare* open(int dungeonId = kWhisperwood) {
         window_ = myui::AdventurePrepare::create(dungeonId);
         window_->setPosition(platform::Point(160, 240));

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "AdventureFixture.h"
+#include "Event/EventManager.h"
 #include "Model/GlobalEntity.h"
 #include "Model/SpriteTouchObject.h"
 #include "Model/_MapObject.h"
@@ -127,6 +128,8 @@ TEST_F(WorldMap, SettingOutStoresTheAdventureAndAsksForTheBoard) {
     auto heard = testsupport::BusRecorder::listen({"GlobalMenuLayer::sceneChange()"});
     prepare->onClose();
     EXPECT_EQ(map->getPrepare(), nullptr) << "the window leaves the map";
+    EXPECT_EQ(event::EventManager::sharedManager()->listenerCount(myui::TapItemBase::kTapEvent), 0u)
+        << "and stops listening, so the bus lets it go";
     EXPECT_EQ(model::GlobalEntity::getIntegerObject("dungeonId"), 1);
     EXPECT_EQ(model::GlobalEntity::getIntegerObject("areaId"), 1);
     EXPECT_NE(model::GlobalEntity::getObject(scene::AdventureScene::kPosKey), nullptr);
