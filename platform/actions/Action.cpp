@@ -5,6 +5,7 @@ namespace platform {
 void Action::startWithTarget(Node* target) {
     target_ = target;
     originalTarget_ = target;
+    ++runs_;
 }
 
 void Action::stop() { target_ = nullptr; }

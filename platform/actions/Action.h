@@ -28,6 +28,9 @@ public:
     int getTag() const { return tag_; }
     /// False once stopped: lets a composite notice that a call back stopped it.
     bool isRunning() const { return target_ != nullptr; }
+    /// Counts the starts: a composite that sees it change during a call back knows it was
+    /// stopped and run again there, and must not go on with the old run.
+    unsigned long getRunCount() const { return runs_; }
 
 protected:
     Action() = default;
@@ -36,6 +39,7 @@ private:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
+    unsigned long runs_ = 0;
 };
 
 }  // namespace platform

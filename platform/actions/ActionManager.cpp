@@ -31,6 +31,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         order_.push_back(e);
     }
     e->actions.emplace_back(action);
+    if (updating_) fresh_.insert(action);
     action->startWithTarget(target);
 }
 
@@ -121,8 +122,8 @@ void ActionManager::update(float dt) {
         scratch_.assign(e->actions.begin(), e->actions.end());
         for (RefPtr<Action>& action : scratch_) {
             if (e->paused) break;
-            // Stopped by an earlier call back of this frame.
-            if (!action->isRunning()) continue;
+            // Stopped by an earlier call back of this frame, or run by one (on a later node).
+            if (!action->isRunning() || fresh_.count(action.get())) continue;
             action->step(dt);
             if (action->isRunning() && action->isDone()) {
                 auto it = std::find(e->actions.begin(), e->actions.end(), action);
@@ -133,6 +134,7 @@ void ActionManager::update(float dt) {
         scratch_.clear();
     }
     updating_ = false;
+    fresh_.clear();
     compact();
 }
 

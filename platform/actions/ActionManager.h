@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/actions/Action.h"
@@ -52,6 +53,7 @@ private:
     std::unordered_map<const Node*, std::unique_ptr<Element>> elements_;
     std::vector<Element*> order_;
     std::vector<RefPtr<Action>> scratch_;
+    std::unordered_set<const Action*> fresh_;  // run during this update: they wait for the next one
     bool updating_ = false;
 };
 

@@ -30,11 +30,12 @@ void Repeat::update(float t) {
     Node* target = getTarget();
     if (!target || times_ == 0) return;
     RefPtr<Repeat> self(this);
+    const unsigned long run = getRunCount();
     // Progress counted in whole runs of the inner action.
     const double runs = t >= 1 ? static_cast<double>(times_) : static_cast<double>(t) * times_;
     while (completed_ < times_ && runs >= completed_ + 1) {
         inner_->update(1);
-        if (!isRunning()) return;
+        if (!isRunning() || getRunCount() != run) return;
         if (inner_->isRunning()) inner_->stop();
         ++completed_;
         if (completed_ < times_) inner_->startWithTarget(target);

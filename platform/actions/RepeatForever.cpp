@@ -2,6 +2,13 @@
 
 namespace platform {
 
+namespace {
+// A loop far shorter than a frame would otherwise keep the frame from ever ending (a vanishing
+// delay gains nothing per run once float rounding swallows it); past this many runs the rest of
+// the frame's time is dropped.
+constexpr int kMaxRunsPerFrame = 1000;
+}  // namespace
+
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     auto* a = new RepeatForever(action);
     a->autorelease();
@@ -22,18 +29,20 @@ void RepeatForever::step(float dt) {
     Node* target = getTarget();
     if (!target || !inner_) return;
     RefPtr<RepeatForever> self(this);
+    const unsigned long run = getRunCount();
     inner_->step(dt);
-    if (!isRunning()) return;
+    if (!isRunning() || getRunCount() != run) return;
     if (inner_->getDuration() <= 0) {
         inner_->startWithTarget(target);
         return;
     }
-    while (inner_->isDone()) {
+    for (int runs = 1; inner_->isDone(); ++runs) {
         const double left = inner_->getElapsed() - inner_->getDuration();
         inner_->stop();
         inner_->startWithTarget(target);
+        if (runs >= kMaxRunsPerFrame) return;
         inner_->step(static_cast<float>(left));
-        if (!isRunning()) return;
+        if (!isRunning() || getRunCount() != run) return;
     }
 }
 

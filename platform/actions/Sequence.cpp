@@ -45,6 +45,7 @@ void Sequence::update(float t) {
     // At the end every step finishes, whatever rounding the float total carries.
     const double now = t >= 1 ? std::numeric_limits<double>::infinity() : static_cast<double>(t) * duration;
     RefPtr<Sequence> self(this);
+    const unsigned long run = getRunCount();
     while (current_ < steps_.size()) {
         FiniteTimeAction* s = steps_[current_].get();
         const double end = ends_[current_];
@@ -59,8 +60,8 @@ void Sequence::update(float t) {
             return;
         }
         s->update(1);
-        // A call back may have stopped this sequence (or removed its node).
-        if (!isRunning()) return;
+        // A call back may have stopped this sequence (or removed its node), or run it again.
+        if (!isRunning() || getRunCount() != run) return;
         if (s->isRunning()) s->stop();
         ++current_;
         currentStarted_ = false;

@@ -40,6 +40,7 @@ void Spawn::stop() {
 void Spawn::update(float t) {
     if (!getTarget()) return;
     RefPtr<Spawn> self(this);
+    const unsigned long run = getRunCount();
     const double now = t >= 1 ? std::numeric_limits<double>::infinity() : static_cast<double>(t) * getDuration();
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;
@@ -47,7 +48,7 @@ void Spawn::update(float t) {
         const double d = a->getDuration();
         const bool ends = now >= d;
         a->update(ends ? 1.0f : static_cast<float>(now / d));
-        if (!isRunning()) return;
+        if (!isRunning() || getRunCount() != run) return;
         if (ends) {
             finished_[i] = true;
             if (a->isRunning()) a->stop();

@@ -40,8 +40,21 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    // Replacing the running scene by itself would exit and clean it up under its own feet.
-    if (scene && scene != running_.get()) next_ = scene;
+    if (scene && !replacesItself(scene)) next_ = scene;
+}
+
+Scene* Director::settledScene() const {
+    auto* t = dyncast<TransitionScene>(running_.get());
+    return t && !t->isFinished() ? t->getInScene() : running_.get();
+}
+
+bool Director::replacesItself(Scene* scene) const {
+    // The scene that is (or is becoming) the running one would be exited and cleaned up under
+    // its own feet, and then stay on without updates or touches: such a replace is a no-op.
+    Scene* settled = settledScene();
+    if (!settled) return false;
+    auto* t = dyncast<TransitionScene>(scene);
+    return scene == running_.get() || scene == settled || (t && t->getInScene() == settled);
 }
 
 bool Director::isTransitionRunning() const {
@@ -50,7 +63,7 @@ bool Director::isTransitionRunning() const {
 }
 
 void Director::applySceneSwitch() {
-    if (RefPtr<Scene> next = std::move(next_)) {
+    if (RefPtr<Scene> next = std::move(next_); next && !replacesItself(next.get())) {
         next_ = nullptr;
         RefPtr<Scene> previous = running_;
         auto* transition = dyncast<TransitionScene>(next.get());

@@ -52,7 +52,9 @@ public:
 
     /// The first scene; applied at the start of the next step.
     void runWithScene(Scene* scene);
-    /// Replaces the running scene at the start of the next step (a later call wins).
+    /// Replaces the running scene at the start of the next step (a later call wins). Replacing
+    /// the running scene, or the scene a running fade leads to, by itself (also through a fade)
+    /// does nothing.
     void replaceScene(Scene* scene);
     /// The running scene (a transition while one runs), or null.
     Scene* getRunningScene() const { return running_.get(); }
@@ -79,6 +81,9 @@ public:
 private:
     Director() = default;
     void applySceneSwitch();
+    /// The running scene, or the incoming scene of a running transition.
+    Scene* settledScene() const;
+    bool replacesItself(Scene* scene) const;
 
     RefPtr<View> view_;
     RefPtr<Scene> running_;

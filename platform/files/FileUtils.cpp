@@ -53,7 +53,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec)) return candidate;
     }
-    return name;
+    // Never the working directory ("dev/zero" must not turn into /dev/zero when run from "/"):
+    // where the first search path would hold it, so the caller fails to open it and names it.
+    return searchPaths_.empty() ? std::string() : searchPaths_.front() + name;
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {

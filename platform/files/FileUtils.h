@@ -8,7 +8,8 @@ namespace platform {
 
 /// \brief Asset look-up through search paths, whole-file reads and writes, and the writable folder.
 ///
-/// Relative names are looked up in each search path in order; an absolute path is used as it is.
+/// Relative names are looked up in each search path in order, and only there (never in the working
+/// directory); an absolute path is used as it is.
 /// The writable folder is per user ($XDG_DATA_HOME/<application>/ or ~/.local/share/<application>/)
 /// unless the host sets another one; it is never the working directory. It always ends with '/'.
 class FileUtils {
@@ -19,7 +20,9 @@ public:
     void addSearchPath(const std::string& path);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
-    /// The full path of the first search-path match, or the name unchanged when nothing matches.
+    /// The full path of the first search-path match, or an absolute name unchanged. A name no
+    /// search path holds is where the first search path would hold it (empty without search
+    /// paths), never a name relative to the working directory.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& path) const;
     /// Whole-file read of a full path or a search-path name; empty when unreadable.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include <fstream>
@@ -13,13 +16,31 @@ namespace {
 bool readNumber(std::istringstream& in, float& out) {
     std::string word;
     if (!(in >> word)) return false;
-    try {
-        std::size_t used = 0;
-        out = std::stof(word, &used);
-        return used == word.size() && std::isfinite(out);
-    } catch (...) {
+    // Read as a double: a value below the float range (1e-40) is a coordinate all the same,
+    // where std::stof would call it out of range.
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
         return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+// What the file said, with control characters shown as \xNN so a message never drives the
+// terminal it is printed on.
+std::string quoted(const std::string& word) {
+    std::string out;
+    for (char ch : word) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += ch;
+        }
     }
+    return "\"" + out + "\"";
 }
 
 bool readInteger(std::istringstream& in, long& out) {
@@ -33,6 +54,12 @@ bool readInteger(std::istringstream& in, long& out) {
         return false;
     }
 }
+
+struct ByFrame {
+    bool operator()(const InputScript::Command& c, long frame) const { return c.frame < frame; }
+    bool operator()(long frame, const InputScript::Command& c) const { return frame < c.frame; }
+};
+
 }  // namespace
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
@@ -71,10 +98,10 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         } else if (verb == "back") {
             c.kind = K::Back;
         } else {
-            return fail("unknown command \"" + verb + "\"");
+            return fail("unknown command " + quoted(verb));
         }
         std::string extra;
-        if (in >> extra) return fail("unexpected \"" + extra + "\" at the end");
+        if (in >> extra) return fail("unexpected " + quoted(extra) + " at the end");
         script.commands_.push_back(c);
     }
     std::stable_sort(script.commands_.begin(), script.commands_.end(),
@@ -94,10 +121,9 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
 }
 
 std::vector<InputScript::Command> InputScript::commandsAt(long frame) const {
-    std::vector<Command> out;
-    for (const auto& c : commands_)
-        if (c.frame == frame) out.push_back(c);
-    return out;
+    // The commands are sorted by frame: a search per frame, so a long file costs no scan per frame.
+    auto [first, last] = std::equal_range(commands_.begin(), commands_.end(), frame, ByFrame{});
+    return std::vector<Command>(first, last);
 }
 
 }  // namespace platform

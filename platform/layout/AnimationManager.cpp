@@ -77,14 +77,14 @@ void AnimationManager::addSequence(const Sequence& sequence, std::vector<CallFun
     e.callbacks = std::move(callbacks);
     e.callbacks.resize(sequence.callbacks.size());
     e.shownFrames.resize(sequence.tracks.size());
+    // `next` names are looked up when a sequence ends, so a chain may name sequences added later.
+    indexByName_.emplace(sequence.name, static_cast<int>(entries_.size()));
     entries_.push_back(std::move(e));
-    for (auto& entry : entries_) entry.next = entry.sequence.next.empty() ? -1 : find(entry.sequence.next);
 }
 
 int AnimationManager::find(const std::string& name) const {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].sequence.name == name) return static_cast<int>(i);
-    return -1;
+    auto it = indexByName_.find(name);
+    return it == indexByName_.end() ? -1 : it->second;
 }
 
 std::vector<std::string> AnimationManager::getSequenceNames() const {
@@ -103,7 +103,20 @@ const std::string& AnimationManager::getRunningSequenceName() const {
     return running_ < 0 ? none : entries_[static_cast<std::size_t>(running_)].sequence.name;
 }
 
+void AnimationManager::detachFromNode(Node* node) {
+    if (!node || node != root_) return;
+    root_ = nullptr;
+    for (auto it = nodes_.begin(); it != nodes_.end();) it = it->second == node ? nodes_.erase(it) : std::next(it);
+    stop();
+    // Still on the (living) root when it only swapped its user object.
+    if (driver_) node->stopAction(driver_);
+}
+
 bool AnimationManager::runSequence(const std::string& name) {
+    if (!root_) {
+        PLATFORM_LOG_ERROR("%s: the document's root is gone; sequence \"%s\" not run", documentName_.c_str(), name.c_str());
+        return false;
+    }
     int index = find(name);
     if (index < 0) {
         PLATFORM_LOG_ERROR("%s: no sequence named \"%s\"", documentName_.c_str(), name.c_str());
@@ -142,6 +155,7 @@ void AnimationManager::onDriverStopped(AnimationTicker* driver) {
 }
 
 void AnimationManager::advance(float dt) {
+    if (!root_) return;
     RefPtr<AnimationManager> keep(this);  // a callback may drop the root and with it this manager
     double remaining = std::max(0.0, static_cast<double>(dt));
     int chained = 0;
@@ -163,8 +177,8 @@ void AnimationManager::advance(float dt) {
 
         remaining = std::max(0.0, reached - end);
         const std::string name = e.sequence.name;
-        if (e.next >= 0)
-            start(e.next);
+        if (const int next = e.sequence.next.empty() ? -1 : find(e.sequence.next); next >= 0)
+            start(next);
         else
             stop();
         const std::uint64_t afterEnd = generation_;

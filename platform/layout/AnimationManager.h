@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/layout/AnimationManagerDelegate.h"
 #include "platform/layout/LayoutDocument.h"
 #include "platform/layout/LayoutHandlers.h"
+#include "platform/scene/NodeAttachment.h"
 
 namespace platform {
 class Node;
@@ -25,7 +27,7 @@ class AnimationTicker;
 /// the running one and shows its first frame at once; the frames then advance it through an action
 /// on the root, so it pauses with the root and stops when the root's actions are stopped. Time left
 /// over when a sequence ends carries into its `next` sequence.
-class AnimationManager : public Ref {
+class AnimationManager : public Ref, public NodeAttachment {
 public:
     /// The tag of the action that drives the sequences on the root.
     static constexpr int kActionTag = -0x4c41;
@@ -54,7 +56,11 @@ public:
     /// Duration of a sequence in seconds, -1 when there is none.
     float getSequenceDuration(const std::string& name) const;
     const std::string& getAutoPlaySequenceName() const { return autoPlay_; }
+    /// Null once the root has let go of this manager (destroyed, or given another user object):
+    /// from then on nothing runs.
     Node* getRootNode() const { return root_; }
+    const std::string& getDocumentName() const { return documentName_; }
+    void detachFromNode(Node* node) override;
 
     /// Not owned: the delegate clears itself before it goes.
     void setDelegate(AnimationManagerDelegate* delegate) { delegate_ = delegate; }
@@ -69,7 +75,6 @@ private:
     struct Entry {
         Sequence sequence;
         std::vector<CallFuncHandler> callbacks;  // parallel to sequence.callbacks
-        int next = -1;
         std::vector<std::string> shownFrames;    // last frame name per track, so frames are looked up once
     };
 
@@ -81,11 +86,12 @@ private:
     void ensureDriven();
     void onDriverStopped(AnimationTicker* driver);
 
-    Node* root_;  // not retained: the root holds this manager
+    Node* root_;  // not retained: the root holds this manager and detaches it when letting go
     std::string documentName_;
     std::map<std::string, Node*> nodes_;
     std::vector<RefPtr<Node>> retained_;  // every animated node except the root
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, int> indexByName_;
     std::string autoPlay_;
     AnimationManagerDelegate* delegate_ = nullptr;
     int running_ = -1;

@@ -69,7 +69,7 @@ void LayoutChecker::collectNode(const std::string& path, const NodeDescription& 
         } else if (std::find(stack.begin(), stack.end(), sub) != stack.end()) {
             report.problems.push_back(path + ".json: " + node.place + "/file: sub-document \"" + node.file +
                                       "\" includes itself");
-        } else {
+        } else if (!out.walked.count(sub)) {
             collect(sub, out, stack, report);
         }
     }
@@ -80,6 +80,7 @@ void LayoutChecker::collectNode(const std::string& path, const NodeDescription& 
 void LayoutChecker::collect(const std::string& path, Bindings& out, std::vector<std::string>& stack,
                             Report& report) const {
     const LayoutDocument& doc = documents_.at(path);
+    out.walked.insert(path);
     stack.push_back(path);
     collectNode(path, doc.root(), out, stack, report);
     for (const auto& s : doc.sequences())

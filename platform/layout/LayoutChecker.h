@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ private:
     struct Bindings {
         std::multimap<std::string, const NodeDescription*> members;
         std::map<std::string, HandlerKind> handlers;  // Any when a name is bound through several kinds
+        // Documents already walked for this one: a document included along many paths (ten
+        // times per level, say) is walked once, which keeps the check linear.
+        std::set<std::string> walked;
     };
 
     void collect(const std::string& path, Bindings& out, std::vector<std::string>& stack,

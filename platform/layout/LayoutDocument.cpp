@@ -386,12 +386,12 @@ public:
         }
         for (std::size_t i = 0; i < doc_.sequences_.size(); ++i) {
             const Sequence& s = doc_.sequences_[i];
-            if (!s.next.empty() && !doc_.findSequence(s.next))
+            if (!s.next.empty() && !sequenceNames_.count(s.next))
                 fail(indexPlace("/sequences", i) + "/next", "no sequence named \"" + s.next + "\"");
         }
         if (top.contains("autoPlay")) {
             doc_.autoPlay_ = nonEmptyText(top["autoPlay"], "/autoPlay");
-            if (!doc_.findSequence(doc_.autoPlay_)) fail("/autoPlay", "no sequence named \"" + doc_.autoPlay_ + "\"");
+            if (!sequenceNames_.count(doc_.autoPlay_)) fail("/autoPlay", "no sequence named \"" + doc_.autoPlay_ + "\"");
         }
     }
 
@@ -506,8 +506,10 @@ private:
         if (has("bounces")) n.bounces = boolean(j["bounces"], at("bounces"));
         if (has("minScale")) n.minScale = number(j["minScale"], at("minScale"));
         if (has("maxScale")) n.maxScale = number(j["maxScale"], at("maxScale"));
-        if (n.minScale && n.maxScale && (*n.minScale <= 0 || *n.minScale > *n.maxScale))
-            fail(place, "zoom limits need 0 < minScale <= maxScale");
+        // A limit not given keeps the scroll view's default of 1, so one given alone is held
+        // against that.
+        if ((n.minScale || n.maxScale) && (n.minScale.value_or(1) <= 0 || n.minScale.value_or(1) > n.maxScale.value_or(1)))
+            fail(place, "zoom limits need 0 < minScale <= maxScale (each 1 when not given)");
         if (has("container")) n.container.push_back(node(j["container"], at("container")));
         if (has("children")) {
             requireArray(j["children"], at("children"));
@@ -522,7 +524,7 @@ private:
         onlyKeys(j, place, {"name", "duration", "next", "tracks", "callbacks"}, "a sequence");
         Sequence s;
         s.name = nonEmptyText(required(j, "name", place), keyPlace(place, "name"));
-        if (doc_.findSequence(s.name)) fail(keyPlace(place, "name"), "sequence \"" + s.name + "\" is defined twice");
+        if (!sequenceNames_.insert(s.name).second) fail(keyPlace(place, "name"), "sequence \"" + s.name + "\" is defined twice");
         s.duration = number(required(j, "duration", place), keyPlace(place, "duration"));
         if (s.duration < 0) fail(keyPlace(place, "duration"), "must not be negative");
         if (j.contains("next")) s.next = nonEmptyText(j["next"], keyPlace(place, "next"));
@@ -602,26 +604,62 @@ private:
 
     LayoutDocument& doc_;
     std::map<std::string, NodeKind> ids_;
+    std::set<std::string> sequenceNames_;
     int depth_ = 0;
 };
+
+namespace {
+
+/// Builds the JSON tree and keeps where the text went wrong, for every kind of fault the JSON
+/// library knows (bad syntax, bad UTF-8, numbers beyond double range), without throwing.
+class PlacingJsonParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    explicit PlacingJsonParser(json& result) : json_sax_dom_parser(result, false) {}
+
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        failed_ = true;
+        // A number too large is reported after its last character; point at its first one.
+        at_ = ex.id == 406 && position > token.size() ? position - token.size() + 1 : position;
+        return false;
+    }
+
+    bool failed() const { return failed_; }
+    std::size_t at() const { return at_; }
+
+private:
+    bool failed_ = false;
+    std::size_t at_ = 0;
+};
+
+std::string lineAndColumn(const std::string& text, std::size_t byte) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
 
 std::optional<LayoutDocument> LayoutDocument::parse(const std::string& text, const std::string& name,
                                                     LayoutError& error) {
     error = LayoutError{name, "", ""};
     json top;
+    PlacingJsonParser reader(top);
+    bool parsed = false;
     try {
-        top = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        error.place = "line " + std::to_string(line) + ", column " + std::to_string(column);
+        parsed = json::sax_parse(text, &reader) && !reader.failed();
+    } catch (const json::exception&) {
+        parsed = false;
+    }
+    if (!parsed) {
+        error.place = lineAndColumn(text, reader.failed() ? reader.at() : text.size());
         error.message = "malformed JSON";
         return std::nullopt;
     }
@@ -632,6 +670,11 @@ std::optional<LayoutDocument> LayoutDocument::parse(const std::string& text, con
     } catch (const Fault& f) {
         error.place = f.place.empty() ? "/" : f.place;
         error.message = f.message;
+        return std::nullopt;
+    } catch (const json::exception& e) {
+        // The checks above read only what they have tested; this is a last guard, not a path.
+        error.place = "/";
+        error.message = std::string("unreadable document (") + e.what() + ")";
         return std::nullopt;
     }
     return doc;

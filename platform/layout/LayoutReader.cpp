@@ -80,12 +80,19 @@ struct LayoutReader::Built {
     Node* node;
 };
 
+/// A custom property no node took, waiting for the owner until the load has succeeded.
+struct OwnerProperty {
+    Node* node;
+    const CustomProperty* property;
+};
+
 /// A document while it is being built.
 struct LayoutReader::Document {
     std::shared_ptr<const LayoutDocument> source;
     Node* root = nullptr;
     std::map<std::string, Node*> ids;
     std::vector<Built> nodes;
+    std::vector<OwnerProperty> ownerProperties;
 };
 
 LayoutReader::LayoutReader(NodeLoaderLibrary* library)
@@ -107,6 +114,8 @@ Node* LayoutReader::readNode(const std::string& path, Ref* owner, const Size& pa
     error_.reset();
     root_.reset();
     stack_.clear();
+    finished_.clear();
+    nodesBuilt_ = 0;
     autoPlay_.clear();
     reported_.clear();
     Node* root = nullptr;
@@ -115,11 +124,13 @@ Node* LayoutReader::readNode(const std::string& path, Ref* owner, const Size& pa
     } catch (const ReadFailure& failure) {
         error_ = failure.error;
         PLATFORM_LOG_ERROR("%s", failure.error.toString().c_str());
-        autoPlay_.clear();
+        finished_.clear();
         return nullptr;
     }
     root_ = root;
-    // Only now, so a load that fails half-way leaves nothing running.
+    // Only now, so a load that fails half-way gives the owner nothing and leaves nothing running.
+    for (auto& doc : finished_) giveToOwner(*doc);
+    finished_.clear();
     for (auto& m : autoPlay_) m->runSequence(m->getAutoPlaySequenceName());
     autoPlay_.clear();
     return root;
@@ -140,19 +151,57 @@ Node* LayoutReader::readDocument(const std::string& path, const Size& parentSize
         throw ReadFailure{error};
     }
     stack_.push_back(file);
-    Document doc;
-    doc.source = std::move(parsed);
-    doc.root = buildNode(doc, doc.source->root(), parentSize);
+    auto doc = std::make_unique<Document>();
+    doc->source = std::move(parsed);
+    doc->root = buildNode(*doc, doc->source->root(), parentSize);
+    checkSharedManager(*doc);
+    stack_.pop_back();
+    finished_.push_back(std::move(doc));
+    return finished_.back()->root;
+}
+
+void LayoutReader::checkSharedManager(const Document& doc) const {
+    if (doc.source->root().kind != NodeKind::SubDocument) return;
+    // The included document finished last with the same root; both documents' sequences and ids
+    // go to its manager, so they must not clash.
+    const Document* inner = nullptr;
+    for (auto it = finished_.rbegin(); it != finished_.rend() && !inner; ++it)
+        if ((*it)->root == doc.root) inner = it->get();
+    if (!inner) return;
+    const std::string& name = doc.source->name();
+    const auto& sequences = doc.source->sequences();
+    for (std::size_t s = 0; s < sequences.size(); ++s)
+        if (inner->source->findSequence(sequences[s].name))
+            throw ReadFailure{{name, "/sequences/" + std::to_string(s) + "/name",
+                               "sequence \"" + sequences[s].name + "\" is also a sequence of \"" + inner->source->name() + "\""}};
+    for (const auto& [id, node] : doc.ids)
+        if (inner->ids.count(id))
+            throw ReadFailure{{name, "/root/id", "id \"" + id + "\" is also an id of \"" + inner->source->name() + "\""}};
+}
+
+void LayoutReader::giveToOwner(Document& doc) {
+    for (const OwnerProperty& p : doc.ownerProperties) {
+        bool taken = false;
+        try {
+            if (auto* receiver = dynamic_cast<CustomPropertyAssigner*>(owner_))
+                taken = receiver->onAssignCustomProperty(p.node, p.property->name, p.property->value);
+        } catch (const std::bad_variant_access&) {
+            warn(doc, p.property->place + "/type", "custom property \"" + p.property->name + "\" is not of the type its receiver takes");
+            taken = true;
+        }
+        if (!taken) unclaimed(doc, "custom property", p.property->name, p.property->place);
+    }
     bind(doc);
     buildAnimations(doc);
-    stack_.pop_back();
-    return doc.root;
 }
 
 Node* LayoutReader::buildNode(Document& doc, const NodeDescription& nodeDescription, const Size& parentSize) {
     const std::string& name = doc.source->name();
     Node* node = nullptr;
     NodeLoader* loader = nullptr;
+    if (nodeDescription.kind != NodeKind::SubDocument && ++nodesBuilt_ > kMaxNodesPerLoad)
+        throw ReadFailure{{name, nodeDescription.place,
+                           "more than " + std::to_string(kMaxNodesPerLoad) + " nodes in one load (sub-documents included)"}};
     if (nodeDescription.kind == NodeKind::SubDocument) {
         node = readDocument(nodeDescription.file, parentSize, name, nodeDescription.place);
     } else {
@@ -341,14 +390,11 @@ void LayoutReader::setCustomProperties(Document& doc, Node* node, NodeLoader* lo
             if (!taken)
                 if (auto* receiver = dynamic_cast<CustomPropertyAssigner*>(node))
                     taken = receiver->onAssignCustomProperty(node, p.name, p.value);
-            if (!taken)
-                if (auto* receiver = dynamic_cast<CustomPropertyAssigner*>(owner_))
-                    taken = receiver->onAssignCustomProperty(node, p.name, p.value);
         } catch (const std::bad_variant_access&) {
             warn(doc, p.place + "/type", "custom property \"" + p.name + "\" is not of the type its receiver takes");
             taken = true;
         }
-        if (!taken) unclaimed(doc, "custom property", p.name, p.place);
+        if (!taken) doc.ownerProperties.push_back({node, &p});
     }
 }
 
@@ -392,7 +438,9 @@ void LayoutReader::bind(Document& doc) {
 
 void LayoutReader::buildAnimations(Document& doc) {
     const LayoutDocument& source = *doc.source;
-    AnimationManager* manager = AnimationManager::create(doc.root, source.name());
+    // A root that is itself a sub-document already holds that document's manager; keep it.
+    AnimationManager* manager = source.root().kind == NodeKind::SubDocument ? AnimationManager::forNode(doc.root) : nullptr;
+    if (!manager) manager = AnimationManager::create(doc.root, source.name());
     for (const auto& [id, node] : doc.ids) manager->setNode(id, node);
     const auto& sequences = source.sequences();
     for (std::size_t s = 0; s < sequences.size(); ++s) {
@@ -409,9 +457,10 @@ void LayoutReader::buildAnimations(Document& doc) {
         }
         manager->addSequence(sequences[s], std::move(handlers));
     }
-    manager->setAutoPlaySequenceName(source.autoPlay());
+    if (!source.autoPlay().empty()) manager->setAutoPlaySequenceName(source.autoPlay());
     doc.root->setUserObject(manager);
-    if (!source.autoPlay().empty()) autoPlay_.emplace_back(manager);
+    const bool queued = std::any_of(autoPlay_.begin(), autoPlay_.end(), [&](const auto& m) { return m.get() == manager; });
+    if (!manager->getAutoPlaySequenceName().empty() && !queued) autoPlay_.emplace_back(manager);
 }
 
 void LayoutReader::unclaimed(const Document& doc, const char* what, const std::string& name, const std::string& place) {

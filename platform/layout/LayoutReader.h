@@ -22,7 +22,8 @@ namespace platform::layout {
 /// through the callback interfaces they implement (`MemberAssigner`, `MenuItemHandlerResolver`,
 /// `ControlHandlerResolver`, `CallFuncResolver`, `CustomPropertyAssigner`). A name no receiver
 /// takes is logged once per load. Sub-documents are read with the same owner. Every document root
-/// gets its `AnimationManager`; auto-play sequences start once the whole load has succeeded.
+/// gets its `AnimationManager` (a root that is itself a sub-document shares the included one's).
+/// Nothing reaches the owner, and no auto-play sequence starts, until the whole load has succeeded.
 class LayoutReader {
 public:
     /// Null: the default kinds only.
@@ -41,6 +42,10 @@ public:
     /// A fresh reader for one load.
     static Node* load(const std::string& path, Ref* owner, NodeLoaderLibrary* library = nullptr);
 
+    /// Nodes one load may build, sub-documents included; a load that needs more is refused (a
+    /// document that includes another many times over would otherwise take minutes and gigabytes).
+    static constexpr int kMaxNodesPerLoad = 20000;
+
     const std::optional<LayoutError>& getLastError() const { return error_; }
     /// The animation manager of the root read last, or null. The reader keeps that root alive.
     AnimationManager* getAnimationManager() const { return AnimationManager::forNode(root_.get()); }
@@ -56,6 +61,8 @@ private:
     void applyKind(Document& doc, Node* node, const NodeDescription& nodeDescription, const Size& parentSize);
     void applyCommon(Node* node, const NodeDescription& nodeDescription, const Size& parentSize);
     void setCustomProperties(Document& doc, Node* node, NodeLoader* loader, const NodeDescription& nodeDescription);
+    void checkSharedManager(const Document& doc) const;
+    void giveToOwner(Document& doc);
     void bind(Document& doc);
     void buildAnimations(Document& doc);
     void unclaimed(const Document& doc, const char* what, const std::string& name, const std::string& place);
@@ -66,6 +73,8 @@ private:
     std::optional<LayoutError> error_;
     RefPtr<Node> root_;
     std::vector<std::string> stack_;              // documents being read, for include loops
+    std::vector<std::unique_ptr<Document>> finished_;  // read, in the order they were finished
+    int nodesBuilt_ = 0;
     std::vector<RefPtr<AnimationManager>> autoPlay_;
     std::set<std::string> reported_;
 };

@@ -6,6 +6,7 @@
 #include "platform/app/Director.h"
 #include "platform/base/Log.h"
 #include "platform/input/Touch.h"
+#include "platform/scene/NodeAttachment.h"
 
 namespace platform {
 
@@ -19,9 +20,17 @@ ActionManager& actions() { return Director::getInstance().getActionManager(); }
 Node::Node() = default;
 
 Node::~Node() {
+    if (auto* attachment = dynamic_cast<NodeAttachment*>(userObject_.get())) attachment->detachFromNode(this);
     // Actions retain their node, so none are left here; updates and one-shot calls are not owned.
     scheduler().unscheduleAllForTarget(this);
     for (auto& child : children_) child->parent_ = nullptr;
+}
+
+void Node::setUserObject(Ref* object) {
+    if (object == userObject_.get()) return;
+    RefPtr<Ref> old = std::move(userObject_);
+    userObject_ = object;
+    if (auto* attachment = dynamic_cast<NodeAttachment*>(old.get())) attachment->detachFromNode(this);
 }
 
 Node* Node::create() {

@@ -120,8 +120,9 @@ public:
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 
-    /// Any object the owner wants to keep with the node (retained).
-    void setUserObject(Ref* object) { userObject_ = object; }
+    /// Any object the owner wants to keep with the node (retained). A `NodeAttachment` is told
+    /// when the node lets go of it.
+    void setUserObject(Ref* object);
     Ref* getUserObject() const { return userObject_.get(); }
 
     // Life cycle: the director and parents call these; overrides call the base.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "LayoutTestSupport.h"
 #include "platform/layout/LayoutChecker.h"
 #include "platform/layout/LayoutExpectations.h"
 #include "TestPaths.h"
@@ -141,4 +143,19 @@ TEST(LayoutChecker, TheToolExitsWithTheOutcome) {
         ASSERT_TRUE(WIFEXITED(raw)) << c.args;
         EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args;
     }
+}
+
+// Documents that include the next one ten times per level: each document is walked once per
+// checked document, not once per path to it, and a member found through many paths is one member.
+TEST(LayoutChecker, AnIncludeFanOutIsCheckedOncePerDocument) {
+    testsupport::TempDir dir;
+    const int levels = 9;
+    layouttest::writeIncludeFanOut(dir.path(), "F", levels, R"({"kind": "Sprite", "member": "leaf"})");
+    LayoutExpectations table;
+    table.add("F0", "Owner").member("leaf", "Label");
+    auto report = LayoutChecker(dir.path()).check(table);
+    EXPECT_EQ(report.documents, levels);
+    // Ten leaves in the last document, each of the wrong kind: ten problems, not 10^9.
+    ASSERT_EQ(report.problems.size(), 10u) << all(report);
+    EXPECT_TRUE(hasProblem(report, "F0 (Owner): member \"leaf\" at /root/children/0 is a Sprite, expected Label"));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,20 @@
 namespace layouttest {
 
 inline std::string fixtures() { return (testsupport::sourceDir() / "tests/layout/fixtures").string(); }
+
+/// Writes `levels` documents PREFIX0.json … into `folder`, each including the next ten times; the
+/// last holds ten `leaf` nodes. 10^levels nodes in all.
+inline void writeIncludeFanOut(const std::filesystem::path& folder, const std::string& prefix, int levels,
+                               const std::string& leaf) {
+    for (int level = 0; level < levels; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) {
+            if (i) children += ",";
+            children += level + 1 < levels ? R"({"kind": "SubDocument", "file": ")" + prefix + std::to_string(level + 1) + "\"}" : leaf;
+        }
+        std::ofstream(folder / (prefix + std::to_string(level) + ".json")) << R"({"root": {"kind": "Node", "children": [)" + children + "]}}";
+    }
+}
 
 /// \brief A clean platform with the good fixtures on the search path, a running scene and the
 /// platform log captured.

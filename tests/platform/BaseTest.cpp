@@ -99,7 +99,7 @@ TEST(FileUtils, SearchPathsWritesAndWritableFolder) {
     ASSERT_TRUE(files.writeToFile("hello", dir.str() + "/a/b.txt"));
     files.setSearchPaths({dir.str() + "/a"});
     EXPECT_EQ(files.fullPathForFilename("b.txt"), dir.str() + "/a/b.txt");
-    EXPECT_EQ(files.fullPathForFilename("none.txt"), "none.txt");
+    EXPECT_EQ(files.fullPathForFilename("none.txt"), dir.str() + "/a/none.txt") << "never the working directory";
     EXPECT_TRUE(files.isFileExist("b.txt"));
     EXPECT_EQ(files.getDataFromFile("b.txt").value_or(""), "hello");
     EXPECT_FALSE(files.getDataFromFile("none.txt").has_value());

@@ -6,6 +6,7 @@
 #include "platform/app/View.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/Ref.h"
+#include "platform/scene/Scene.h"
 #include "platform/testing/TestHarness.h"
 
 /// \brief A 320 × 480 headless director, reset before and after each test, with a leak check.
@@ -26,4 +27,16 @@ protected:
 
 private:
     std::int64_t liveAtStart_ = 0;
+};
+
+/// The same with a running scene, entered by one frame of no time.
+class PlatformSceneTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        scene_ = platform::Scene::create();
+        platform::Director::getInstance().runWithScene(scene_);
+        platform::TestHarness::step(1, 0);
+    }
+    platform::Scene* scene_ = nullptr;
 };

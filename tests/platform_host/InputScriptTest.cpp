@@ -77,3 +77,54 @@ TEST(InputScript, LoadsAFileAndReportsAMissingOne) {
     EXPECT_FALSE(InputScript::load(dir.str() + "/none.txt", error).has_value());
     EXPECT_EQ(error, "cannot read " + dir.str() + "/none.txt");
 }
+
+// Messages quote what the file said; control characters in it are shown escaped, never sent raw
+// to the terminal.
+TEST(InputScript, MessagesShowControlCharactersEscaped) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"3 \x1b[2Jwipe", "line 1: unknown command \"\\x1b[2Jwipe\""},
+        {"3 background \x07\x7f", "line 1: unexpected \"\\x07\\x7f\" at the end"},
+        {"3 ta\x01p 1 2", "line 1: unknown command \"ta\\x01p\""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, error).has_value());
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// Any finite number a float holds is a coordinate, however small; too large ones are refused.
+TEST(InputScript, TinyCoordinatesAreReadAndHugeOnesRefused) {
+    std::string error;
+    auto script = InputScript::parse("0 tap 1e-40 -1e-45\n1 tap 3.4e38 0\n2 tap 1e-400 0\n", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    EXPECT_NEAR(script->commands()[0].at.x, 1e-40f, 1e-45f);
+    EXPECT_EQ(script->commands()[1].at.x, 3.4e38f);
+    EXPECT_EQ(script->commands()[2].at.x, 0.0f);
+    EXPECT_FALSE(InputScript::parse("0 tap 3.5e38 0", error).has_value());
+    EXPECT_EQ(error, "line 1: tap needs x and y");
+}
+
+// Looking up the commands of a frame is a search, not a scan; frames with several commands, the
+// first and the last frame, and frames between or past them all answer right.
+TEST(InputScript, CommandsOfAFrameAmongMany) {
+    std::string text;
+    for (int frame = 0; frame < 3000; frame += 3) text += std::to_string(frame) + " tap " + std::to_string(frame) + " 1\n";
+    text += "1500 background\n0 foreground\n";
+    std::string error;
+    auto script = InputScript::parse(text, error);
+    ASSERT_TRUE(script.has_value()) << error;
+    EXPECT_EQ(script->commandsAt(0).size(), 2u);
+    EXPECT_EQ(script->commandsAt(0)[1].kind, Kind::Foreground);
+    EXPECT_EQ(script->commandsAt(1500).size(), 2u);
+    EXPECT_EQ(script->commandsAt(1500)[1].kind, Kind::Background);
+    EXPECT_EQ(script->commandsAt(2997).size(), 1u);
+    EXPECT_EQ(script->commandsAt(2997)[0].at.x, 2997.0f);
+    EXPECT_TRUE(script->commandsAt(1501).empty());
+    EXPECT_TRUE(script->commandsAt(3000).empty());
+    EXPECT_TRUE(script->commandsAt(-1).empty());
+}
