@@ -41,7 +41,9 @@ void AdventureTest::TearDown() {
     // The kept map position and the handed-over ids are meant to outlive a screen; not leaks.
     model::GlobalEntity::removeAllObjects();
     const std::int64_t alive = stage_.finish();
-    if (checkLeaks_) EXPECT_EQ(alive, 0) << "platform objects left alive";
+    if (checkLeaks_) {
+        EXPECT_EQ(alive, 0) << "platform objects left alive";
+    }
     scene::LoadingScene::currentScene = nullptr;
     myui::AdventureHooks::install({});
     platform::AudioEngine::setShared(std::move(previousAudio_));
