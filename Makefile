@@ -63,9 +63,9 @@ fuzz: deps
 	@if ! command -v clang++ >/dev/null 2>&1; then echo "make fuzz needs clang (apt-get install clang)"; exit 1; fi
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALCHEMY_FUZZ=ON \
 	  -DALCHEMY_BUILD_TESTS=OFF -DALCHEMY_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_layout fuzz_input
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_layout fuzz_input fuzz_server_reply alchemy_assets
 	@mkdir -p $(FUZZ_BUILD)/artifacts
-	@for t in layout input; do \
+	@for t in layout input server_reply; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

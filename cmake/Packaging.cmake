@@ -64,7 +64,9 @@ set(ALCHEMY_DEB_DEPENDS
     libc6 libstdc++6 libgcc-s1
     libsqlcipher0 liblua5.1-0 libcurl4
     libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0
-    fonts-mplus)
+    fonts-mplus
+    # the development game server
+    libcpp-httplib0.11 libssl3)
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS ${ALCHEMY_DEB_DEPENDS})
 # Only what is installed above: never the build tree, whose settings header holds the passphrase.
 set(CPACK_SOURCE_GENERATOR "")

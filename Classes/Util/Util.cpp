@@ -10,6 +10,7 @@
 #include "platform/app/Director.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/host/HostBridge.h"
 
 namespace util {
 
@@ -80,7 +81,28 @@ const std::string& Util::getServerAppVersion() { return serverAppVersion(); }
 
 void Util::setServerAppVersion(const std::string& version) { serverAppVersion() = version; }
 
-std::string Util::getAppVersion() { return std::string(); }
+namespace {
+
+// A static "()Ljava/lang/String;" method of the host's identifier class; empty when it is missing.
+std::string hostIdentifier(const char* method) {
+    platform::HostBridge& bridge = platform::HostBridge::shared();
+    platform::HostMethodInfo info;
+    if (!bridge.getStaticMethodInfo(info, "net/mirtak/game/Util", method, "()Ljava/lang/String;")) {
+        PLATFORM_LOG_ERROR("Failed to get method id of %s", method);
+        return std::string();
+    }
+    return bridge.callStaticMethod(info).asText();
+}
+
+}  // namespace
+
+std::string Util::getAppVersion() { return hostIdentifier("getAppVersion"); }
+
+std::string Util::getUniqueueId() { return hostIdentifier("getAdvertisingId"); }
+
+std::string Util::getOSName() { return hostIdentifier("getOSName"); }
+
+std::string Util::getDeviceName() { return hostIdentifier("getDeviceName"); }
 
 void Util::initAppCCloud() {
     if (gAppCCloudStarted) return;

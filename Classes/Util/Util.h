@@ -27,9 +27,13 @@ public:
     static const std::string& getServerAppVersion();
     /// Stored by the server client when a login reply names the newest version.
     static void setServerAppVersion(const std::string& version);
-    /// The installed version as the host application reports it. The host bridge is a later
-    /// piece of work; until it answers, the text is empty, which never asks for an update.
+    /// The installed version as the host application reports it; empty when the host cannot
+    /// tell, which never asks for an update.
     static std::string getAppVersion();
+    /// The host's identifiers ("net/mirtak/game/Util"); each is empty when the host lacks it.
+    static std::string getUniqueueId();
+    static std::string getOSName();
+    static std::string getDeviceName();
     /// Starts the ad SDK once per process; a failed start is tried again by the next call.
     static void initAppCCloud();
     /// The update dialog calls this; the application is left running on purpose.

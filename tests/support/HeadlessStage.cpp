@@ -4,6 +4,7 @@
 
 #include "Event/EventManager.h"
 #include "TestPaths.h"
+#include "Util/Server.h"
 #include "platform/app/Director.h"
 #include "platform/app/View.h"
 #include "platform/base/AutoreleasePool.h"
@@ -28,6 +29,7 @@ void HeadlessStage::start(const std::filesystem::path& writableFolder, const std
         AppDelegate::applyResolution(director.getView(), assetsDir().string());
     }
     event::EventManager::sharedManager();
+    util::Server::getInstance();  // a process-wide object made on first use, not a test's leak
     if (prepare) prepare();
     platform::AutoreleasePool::shared().drain();
     liveAtStart_ = platform::Ref::liveObjectCount();
