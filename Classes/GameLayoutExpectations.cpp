@@ -2,6 +2,7 @@
 #include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AdventureLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
+#include "Scene/MyShopLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
 #include "UI/WidgetLayoutExpectations.h"
@@ -19,6 +20,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     myui::registerRewardLayoutExpectations(table);
     model::registerSpriteLayoutExpectations(table);
     scene::registerAdventureLayoutExpectations(table);
+    scene::registerMyShopLayoutExpectations(table);
 }
 
 }  // namespace platform::layout

@@ -6,6 +6,7 @@
 #include "Scene/AlchemyScene.h"
 #include "Scene/BaseScene.h"
 #include "Scene/InitializeScene.h"
+#include "Scene/MyShopScene.h"
 #include "platform/base/Log.h"
 
 namespace scene {
@@ -17,6 +18,7 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
         {Scenes::Initialize, [] { return static_cast<BaseScene*>(InitializeScene::create()); }},
         {Scenes::Alchemy, [] { return static_cast<BaseScene*>(AlchemyScene::create()); }},
         {Scenes::Adventure, [] { return static_cast<BaseScene*>(AdventureScene::create()); }},
+        {Scenes::MyShop, [] { return static_cast<BaseScene*>(MyShopScene::create()); }},
     };
 }
 

@@ -27,6 +27,7 @@ enum class PictureKind {
     WorldMap,
     DungeonIcon,
     DungeonIconHighlight,
+    MyShopRoom,
 };
 
 /// \brief One picture to write, with its size in points (the large folder doubles it).
