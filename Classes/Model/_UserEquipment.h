@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -16,8 +17,8 @@ public:
     int item_id = 0;
     int quality = 0;
     std::string category;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
 
     template <class V>
     void hibernate(V& v) {
