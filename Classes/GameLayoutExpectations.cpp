@@ -1,6 +1,7 @@
 #include "Layer/ShellLayoutExpectations.h"
 #include "Model/BattleLayoutExpectations.h"
 #include "Model/SpriteLayoutExpectations.h"
+#include "Scene/AdventureLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "Scene/CityLayoutExpectations.h"
 #include "Scene/MyShopLayoutExpectations.h"
@@ -24,6 +25,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     model::registerBattleLayoutExpectations(table);
     myui::registerMessageBoxLayoutExpectations(table);
     scene::registerCityLayoutExpectations(table);
+    scene::registerAdventureLayoutExpectations(table);
     scene::registerMyShopLayoutExpectations(table);
 }
 

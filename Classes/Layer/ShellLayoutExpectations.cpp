@@ -24,18 +24,15 @@ void registerShellLayoutExpectations(platform::layout::LayoutExpectations& table
 
     table.add(Badge::kPath, "layer::Badge").member("num", "Label");
 
-    table.add(InfoDialogLayer::kDefaultPath, "layer::InfoDialogLayer")
-        .member("title", "Label")
-        .member("body", "Label")
-        .member("cancelButton", "Button")
-        .member("okButton", "Button")
-        .handler("onOk", HandlerKind::Control)
-        .handler("onCancel", HandlerKind::Control);
-    table.add(InfoDialogLayer::kSinglePath, "layer::InfoDialogLayer")
-        .member("title", "Label")
-        .member("body", "Label")
-        .member("okButton", "Button")
-        .handler("onOk", HandlerKind::Control);
+    expectInfoDialog(table.add(InfoDialogLayer::kDefaultPath, "layer::InfoDialogLayer"), true);
+    expectInfoDialog(table.add(InfoDialogLayer::kSinglePath, "layer::InfoDialogLayer"), false);
+}
+
+void expectInfoDialog(platform::layout::LayoutExpectation& dialog, bool withCancel) {
+    using platform::layout::HandlerKind;
+    dialog.member("title", "Label").member("body", "Label").member("okButton", "Button");
+    dialog.handler("onOk", HandlerKind::Control);
+    if (withCancel) dialog.member("cancelButton", "Button").handler("onCancel", HandlerKind::Control);
 }
 
 }  // namespace layer

@@ -22,6 +22,10 @@ public:
     std::string bgm;
     double map_scale = 0.0;
 
+    /// The dungeon's areas, the furthest first, as the area list shows them.
+    static list getAll(int dungeonId) {
+        return findByOrder("area_index DESC", "dungeon_id = %d", dungeonId);
+    }
     /// The area of the dungeon at 1-based position `areaIndex`, or an empty reference.
     static ptr get(int dungeonId, int areaIndex) {
         return findOne("dungeon_id = %d AND area_index = %d", dungeonId, areaIndex);

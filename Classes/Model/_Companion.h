@@ -5,8 +5,11 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
+#include "Model/_Chara.h"
 
 namespace model {
+
+class _Item;
 
 /// \brief A companion that can be hired for adventures (table "Companion").
 class _Companion : public BaseMarrowdinModel<marrowdin::bean_ptr<_Companion>, _Companion>, public MasterRecord {
@@ -21,6 +24,12 @@ public:
     int collect_num = 0;
     int collect_probability = 0;
     int price = 0;
+
+    _Chara::ptr getChara() const { return _Chara::findOne(chara_id); }
+    /// Whether the companion's collecting bonus applies to `item`: an empty category takes every
+    /// item; otherwise the category must match, and a non-empty sub-category text must contain
+    /// the item's sub-category (one text may list several).
+    bool compareType(const _Item& item) const;
 
     template <class V>
     void hibernate(V& v) {

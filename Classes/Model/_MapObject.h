@@ -5,6 +5,8 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
+#include "Model/_City.h"
+#include "Model/_Dungeon.h"
 
 namespace model {
 
@@ -24,8 +26,21 @@ public:
 
     bool isCity() const { return type == "city"; }
     bool isDungeon() const { return type == "dungeon"; }
+    int getCityId() const { return value; }
+    int getDungeonId() const { return value; }
+    const std::string& getTitleName() const { return name; }
     /// The world-map icon ("_H" before ".png" is its highlight).
     std::string getSpriteName() const { return "kivoResources/alchemy/map/" + std::to_string(id) + ".png"; }
+    /// The dungeon this object leads to; empty for a city.
+    _Dungeon::ptr getDungeon() const { return isDungeon() ? _Dungeon::findOne(value) : _Dungeon::ptr(); }
+    /// The city this object leads to; empty for a dungeon.
+    _City::ptr getCity() const { return isCity() ? _City::findOne(value) : _City::ptr(); }
+
+    /// Every object of the world map, by id.
+    static list getAll() { return findByOrder("id", "id > %d", 0); }
+    static ptr getByDungeonId(int dungeonId) {
+        return findOne("type = 'dungeon' AND value = %d", dungeonId);
+    }
 
     template <class V>
     void hibernate(V& v) {

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/PlayerRecord.h"
 #include "Model/_Area.h"
+#include "Model/_UserCompanion.h"
 
 namespace model {
 
@@ -26,11 +28,44 @@ public:
     std::int64_t updated_at = 0;
     std::int64_t finished_at = 0;
 
-    /// The player's row of the area, or an empty reference.
-    static ptr get(int areaId);
+    /// How long an adventure is nominally given; written, never read.
+    static constexpr int kAdventureSeconds = 3600;
+
+    /// The player's row of the area; with `create` a missing row is made (see getAndCreate),
+    /// otherwise it is an empty reference.
+    static ptr get(int areaId, bool create = false);
+    /// The row, made through `add` when missing; empty when there is no such area.
+    static ptr getAndCreate(int areaId);
     /// Opens the area to the player, marked new; an empty reference, and nothing written, when
     /// the player knows it already.
     static ptr add(const _Area::ptr& area);
+    /// Sets `is_new` on the player's row and saves; nothing without a row.
+    static void setNew(int areaId, bool flag);
+    /// Every released area, by area id.
+    static list getAll();
+    static list getDungeonArea(int dungeonId);
+    /// True while an adventure is under way in any area.
+    static bool inAnyAdventure();
+    /// Releases the area after `areaId` in its dungeon; true exactly when its row was made now.
+    static bool releaseNextArea(int areaId);
+
+    _Area::ptr getArea() const { return _Area::findOne(area_id); }
+
+    // These change this object only; callers save inside their transaction.
+    void gotoAdventure();
+    void clearAdventure(bool cleared);
+    /// Adventures never run out by time.
+    bool isFinished() const { return false; }
+
+    /// The companions out on the adventure in this area.
+    _UserCompanion::list getCompanions() const;
+
+    /// The drawn kind of every step of the board, in step order.
+    void setDrawStep(const std::vector<int>& steps);
+    /// The drawn kind of step `index`; 0 when nothing is drawn there.
+    int getDrawStep(int index) const;
+    void addGotStep(int index);
+    bool isGotStep(int index) const;
 
     template <class V>
     void hibernate(V& v) {

@@ -1,11 +1,38 @@
 #include "Model/_UserCompanion.h"
 
+#include <algorithm>
+
 #include "Model/_Level.h"
 
 namespace model {
 
-_UserCompanion::ptr _UserCompanion::get(int companionId) {
-    return findOne("companion_id = %d", companionId);
+_UserCompanion::ptr _UserCompanion::get(int companionId, bool create) {
+    ptr row = findOne("companion_id = %d", companionId);
+    if (row || !create) return row;
+    return add(_Companion::findOne(companionId), 1);
+}
+
+_UserCompanion::list _UserCompanion::getAll() { return findByOrder("companion_id", "companion_id > %d", 0); }
+
+void _UserCompanion::gotoAdventure(int dungeonId, int areaId) {
+    in_adventure = 1;
+    dungeon_id = dungeonId;
+    area_id = areaId;
+    updated_at = now();
+}
+
+void _UserCompanion::clearAdventure() {
+    in_adventure = 0;
+    dungeon_id = 0;
+    area_id = 0;
+    updated_at = now();
+}
+
+void _UserCompanion::addExp(int n) {
+    // Summed wide so a large grant cannot wrap before the cap applies.
+    const long long total = static_cast<long long>(exp) + n;
+    exp = static_cast<int>(std::min<long long>(std::max<long long>(total, 0), kMaxExp));
+    if (_Level::ptr row = _Level::findCurrentLevel(exp)) level = row->level;
 }
 
 _UserCompanion::ptr _UserCompanion::add(const _Companion::ptr& companion, int level) {

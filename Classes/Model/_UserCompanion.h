@@ -23,11 +23,24 @@ public:
     std::int64_t created_at = 0;
     std::int64_t updated_at = 0;
 
-    /// The player's row of the companion, or an empty reference.
-    static ptr get(int companionId);
+    static constexpr int kMaxExp = 99999999;
+
+    /// The player's row of the companion; with `create` a missing one is hired at level 1,
+    /// otherwise it is an empty reference.
+    static ptr get(int companionId, bool create = false);
     /// Hires the companion at `level`, with the experience that level starts at; an empty
     /// reference, and nothing written, when the player has it already.
     static ptr add(const _Companion::ptr& companion, int level);
+    /// Every companion the player has, by companion id.
+    static list getAll();
+
+    _Companion::ptr getCompanion() const { return _Companion::findOne(companion_id); }
+
+    // These change this object only; callers save inside their transaction.
+    void gotoAdventure(int dungeonId, int areaId);
+    void clearAdventure();
+    /// Adds experience up to the cap and takes the level the level table gives for the total.
+    void addExp(int n);
 
     template <class V>
     void hibernate(V& v) {

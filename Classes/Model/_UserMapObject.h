@@ -20,8 +20,17 @@ public:
     std::int64_t created_at = 0;
     std::int64_t updated_at = 0;
 
-    /// The player's row of the map object, or an empty reference.
-    static ptr get(int mapObjectId);
+    /// The player's row of the map object; with `create` a missing row is made (see getAndCreate),
+    /// otherwise it is an empty reference.
+    static ptr get(int mapObjectId, bool create = false);
+    /// The row, made through `add` when missing; empty when there is no such map object.
+    static ptr getAndCreate(int mapObjectId);
+    /// Sets the flag on the player's row and saves; nothing when the player has no row.
+    static void setNew(int mapObjectId, bool flag);
+    static void setInfo(int mapObjectId, bool flag);
+    /// A dungeon's "info" mark follows whether an adventure is under way in one of its areas;
+    /// saved; nothing for a city or without a row.
+    static void checkInfoAndUpdate(const _MapObject::ptr& mapObject);
     /// Shows the map object to the player, marked new (except the first town, where the game
     /// starts); an empty reference, and nothing written, when the player has its row already.
     static ptr add(const _MapObject::ptr& mapObject);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Scene/AdventureScene.h"
 #include "Scene/AlchemyScene.h"
 #include "Scene/BaseScene.h"
 #include "Scene/CityScene.h"
@@ -18,6 +19,7 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
         {Scenes::Initialize, [] { return static_cast<BaseScene*>(InitializeScene::create()); }},
         {Scenes::Alchemy, [] { return static_cast<BaseScene*>(AlchemyScene::create()); }},
         {Scenes::City, [] { return static_cast<BaseScene*>(CityScene::create()); }},
+        {Scenes::Adventure, [] { return static_cast<BaseScene*>(AdventureScene::create()); }},
         {Scenes::MyShop, [] { return static_cast<BaseScene*>(MyShopScene::create()); }},
     };
 }

@@ -28,6 +28,7 @@ std::map<std::string, std::string> fightingWorld() {
              now + ", " + now + ");\n"},
         {"equipment.tsv", std::string(kEquipmentHeader) + "1\t10\tweapon\tatk\tnormal\t5\t0\t1\t0\t,1,2,\n"
                                                           "2\t11\titem\theal\t\t0\t0\t0\t0\t,1,2,\n"},
+        {"Chara.tsv", "id\tname\n1\tHero\n2\tFriend\n7\tStranger\n"},
         {"Companion.tsv", "id\tchara_id\n1\t2\n"},
         {"battle_status.tsv", "id\tchara_id\tbase_hp\tmax_hp\n1\t1\t10\t100\n2\t2\t12\t120\n"},
         {"skill.tsv", "id\tchara_id\tlevel\tname\ttype\ttarget\n1\t1\t1\tHit\tdamage\t1\n"},

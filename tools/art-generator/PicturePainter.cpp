@@ -3,6 +3,7 @@
 #include "CharaSheetPainter.h"
 #include "EnemyPainter.h"
 #include "ItemShapes.h"
+#include "WorldMapPainter.h"
 #include "MyShopPainter.h"
 
 #include <algorithm>
@@ -64,6 +65,9 @@ std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
         case PictureKind::Button: button(c, p); break;
         case PictureKind::Frame: frame(c, p); break;
         case PictureKind::Dice: dice(c, p); break;
+        case PictureKind::WorldMap: paintWorldMap(c, s_, p); break;
+        case PictureKind::DungeonIcon: paintDungeonIcon(c, s_, p, false); break;
+        case PictureKind::DungeonIconHighlight: paintDungeonIcon(c, s_, p, true); break;
         case PictureKind::MyShopRoom: MyShopPainter(s_).paint(c, p.seed); break;
     }
     return canvas;

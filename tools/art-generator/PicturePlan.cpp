@@ -2,6 +2,7 @@
 
 #include "TableRows.h"
 #include "TsvTable.h"
+#include "WorldMapPainter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -113,9 +114,19 @@ PicturePlan PicturePlan::fromData(const std::vector<std::filesystem::path>& fold
         plan.add(a + format("map/%d.png", id), PictureKind::MapIcon, 48, 48, name, id);
         plan.add(a + format("map/%d_H.png", id), PictureKind::MapIconHighlight, 48, 48, name, id);
     };
+    std::vector<WorldMapMark> marks;
     for (const auto& row : rowsOf(folders, "map_object")) {
-        mapIcon(toInt(get(row, "id")), get(row, "name"));
+        const int id = toInt(get(row, "id"));
+        const bool dungeon = get(row, "type") == "dungeon";
+        marks.push_back({toInt(get(row, "x")), toInt(get(row, "y")), dungeon});
+        if (!dungeon) {
+            mapIcon(id, get(row, "name"));
+            continue;
+        }
+        plan.add(a + format("map/%d.png", id), PictureKind::DungeonIcon, 48, 48, get(row, "name"), id);
+        plan.add(a + format("map/%d_H.png", id), PictureKind::DungeonIconHighlight, 48, 48, get(row, "name"), id);
     }
+    plan.add(a + "base/world_map.png", PictureKind::WorldMap, kWorldMapPt, kWorldMapPt, worldMapLabel(marks), 1);
     for (const auto& row : rowsOf(folders, "city")) {
         int id = toInt(get(row, "id"));
         int w = std::max(64, toInt(get(row, "x")));

@@ -24,6 +24,9 @@ enum class PictureKind {
     Button,
     Frame,
     Dice,
+    WorldMap,
+    DungeonIcon,
+    DungeonIconHighlight,
     MyShopRoom,
 };
 
@@ -51,6 +54,8 @@ public:
     static constexpr int kCharaCellPt = 32;
     static constexpr int kCharaColumns = 6;
     static constexpr int kCharaRows = 4;
+    /// The world map picture is square; the map objects' x and y lie inside it.
+    static constexpr int kWorldMapPt = 640;
 
 private:
     using Rows = std::vector<std::map<std::string, std::string>>;

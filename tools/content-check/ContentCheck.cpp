@@ -1,5 +1,6 @@
 #include "ContentCheck.h"
 
+#include "AdventureCheck.h"
 #include "SourceError.h"
 
 #include <sqlite3.h>
@@ -58,6 +59,16 @@ public:
         return counts;
     }
 
+    std::set<long long> companionsOwned() {
+        std::set<long long> owned;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT companion_id FROM user_companion;", -1, &statement, nullptr) != SQLITE_OK)
+            return owned;
+        while (sqlite3_step(statement) == SQLITE_ROW) owned.insert(sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+        return owned;
+    }
+
 private:
     sqlite3* db_ = nullptr;
 };
@@ -84,6 +95,7 @@ void ContentCheck::readStartingStock() {
         if (row.integer("version") > 1 && !db.exec(row.get("sql"), error))
             throw SourceError(row.file, row.line, "update_sql statement fails: " + error);
     start_ = db.countsPerItem();
+    startCompanions_ = db.companionsOwned();
 }
 
 bool ContentCheck::compoundReachable(const TableRow& compound) const {
@@ -173,6 +185,7 @@ std::vector<std::string> ContentCheck::run() {
             problems.push_back(where(order) + "mission " + order.get("mission_id") + " asks for " +
                                itemName(order.integer("value1")) +
                                ", which no shop, reward, starting stock or reachable compound supplies");
+    for (std::string& problem : checkAdventure(folders_, startCompanions_)) problems.push_back(std::move(problem));
     checkShop(problems);
     checkBattle(problems);
     return problems;

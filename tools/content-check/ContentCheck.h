@@ -45,6 +45,7 @@ private:
     std::vector<std::filesystem::path> folders_;
     std::filesystem::path playerSchema_;
     std::map<long long, long long> start_;
+    std::set<long long> startCompanions_;
     std::set<long long> sourced_;
     std::map<long long, std::string> names_;
     std::vector<TableRow> compounds_;

@@ -1,0 +1,45 @@
+#include "UI/AdventureHooks.h"
+
+#include <utility>
+
+#include "platform/base/Log.h"
+
+namespace myui {
+
+namespace {
+
+AdventureHooks defaults() {
+    AdventureHooks hooks;
+    hooks.runScript = [](const std::string& name) {
+        PLATFORM_LOG_INFO("Adventure: script \"%s\" is not run: scripts are not available yet", name.c_str());
+    };
+    hooks.showMessage = [](const std::string&) {};
+    hooks.setMessagesModal = [](bool) {};
+    hooks.setMessagesVisible = [](bool) {};
+    hooks.openEquipment = [](platform::Node*) {
+        PLATFORM_LOG_INFO("Adventure: the equipment window is not available yet");
+        return false;
+    };
+    return hooks;
+}
+
+AdventureHooks& installed() {
+    static AdventureHooks hooks = defaults();
+    return hooks;
+}
+
+}  // namespace
+
+void AdventureHooks::install(AdventureHooks hooks) {
+    const AdventureHooks fallback = defaults();
+    if (!hooks.runScript) hooks.runScript = fallback.runScript;
+    if (!hooks.showMessage) hooks.showMessage = fallback.showMessage;
+    if (!hooks.setMessagesModal) hooks.setMessagesModal = fallback.setMessagesModal;
+    if (!hooks.setMessagesVisible) hooks.setMessagesVisible = fallback.setMessagesVisible;
+    if (!hooks.openEquipment) hooks.openEquipment = fallback.openEquipment;
+    installed() = std::move(hooks);
+}
+
+const AdventureHooks& AdventureHooks::get() { return installed(); }
+
+}  // namespace myui
