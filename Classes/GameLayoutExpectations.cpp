@@ -1,6 +1,7 @@
 #include "Layer/ShellLayoutExpectations.h"
 #include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
+#include "Scene/OtherScreensLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
 #include "UI/WidgetLayoutExpectations.h"
@@ -17,6 +18,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerAlchemyLayoutExpectations(table);
     myui::registerRewardLayoutExpectations(table);
     model::registerSpriteLayoutExpectations(table);
+    scene::registerOtherScreensLayoutExpectations(table);
 }
 
 }  // namespace platform::layout

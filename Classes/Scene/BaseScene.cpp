@@ -1,6 +1,7 @@
 #include "Scene/BaseScene.h"
 
 #include "Event/EventManager.h"
+#include "Layer/AdLayer.h"
 #include "Scene/LoadingScene.h"
 #include "platform/app/Director.h"
 #include "platform/layout/LayoutReader.h"
@@ -47,6 +48,13 @@ void BaseScene::addBanner() {
     banner->setAnchorPoint(platform::Point(0, 0));
     banner->setPosition(platform::Point(0, 0));
     addChild(banner);
+}
+
+void BaseScene::addAdLayer() {
+    layer::AdLayer* ad = layer::AdLayer::create();
+    ad->setPosition(platform::Point(0, 0));
+    ad->setContentSize(platform::Size(320, kAdHeight));
+    addChild(ad, 100);
 }
 
 void BaseScene::onEnter() {

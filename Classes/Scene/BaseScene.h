@@ -54,6 +54,8 @@ public:
     virtual void unload() {}
     /// The sprite "kivoResources/pic/banner.png" at the bottom-left corner.
     virtual void addBanner();
+    /// The banner ad strip over the bottom 320 x 50 points.
+    virtual void addAdLayer();
 
     // Non-owning: the nodes are children of the screen.
     virtual layer::GlobalMenuLayer* getGlobalMenu() const { return globalMenu_; }

@@ -4,6 +4,8 @@
 
 #include "Scene/AlchemyScene.h"
 #include "Scene/BaseScene.h"
+#include "Scene/BookScene.h"
+#include "Scene/EtcScene.h"
 #include "Scene/InitializeScene.h"
 #include "platform/base/Log.h"
 
@@ -15,6 +17,8 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
     return {
         {Scenes::Initialize, [] { return static_cast<BaseScene*>(InitializeScene::create()); }},
         {Scenes::Alchemy, [] { return static_cast<BaseScene*>(AlchemyScene::create()); }},
+        {Scenes::Book, [] { return static_cast<BaseScene*>(BookScene::create()); }},
+        {Scenes::Etc, [] { return static_cast<BaseScene*>(EtcScene::create()); }},
     };
 }
 
