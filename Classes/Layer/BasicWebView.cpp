@@ -10,6 +10,12 @@
 
 namespace layer {
 
+namespace {
+// The dimmer sits just below the layer's own z-order (it is 150 on the other menu), so what the
+// page layer shows goes well above that.
+constexpr int kContentZ = 1000;
+}  // namespace
+
 BasicWebView* BasicWebView::create(const std::string& address, const std::string& title) {
     auto* layer = new BasicWebView();
     layer->address_ = address;
@@ -29,19 +35,20 @@ void BasicWebView::releaseWebView() {
 }
 
 void BasicWebView::onEnter() {
-    platform::Layer::onEnter();
+    setBackLayer();
     const platform::Point centre = util::Util::getOriginCenter() - util::Util::getOrigin();
     if ((panel_ = platform::layout::LayoutReader::load(kPanelPath, this))) {
         panel_->setPosition(centre);
         panel_->setVisible(false);
         if (titleLabel_) titleLabel_->setString(title_);
         if (addressLabel_) addressLabel_->setString(address_);
-        addChild(panel_.get());
+        addChild(panel_.get(), kContentZ);
     }
     if ((overlay_ = platform::layout::LayoutReader::load(kOverlayPath, this))) {
         overlay_->setPosition(centre);
-        addChild(overlay_.get(), 1);
+        addChild(overlay_.get(), kContentZ + 1);
     }
+    myui::ModalLayer::onEnter();
     webView_ = web::WebView::create();
     if (webView_) webView_->setDelegate(this);
     setPosition(util::Util::getOrigin());
@@ -53,21 +60,21 @@ void BasicWebView::onEnter() {
 void BasicWebView::onExit() {
     unscheduleUpdate();
     releaseWebView();
-    platform::Layer::onExit();
+    myui::ModalLayer::onExit();
 }
 
 void BasicWebView::update(float dt) {
     updateRect();
-    platform::Layer::update(dt);
+    myui::ModalLayer::update(dt);
 }
 
 void BasicWebView::setPosition(const platform::Point& position) {
-    platform::Layer::setPosition(position);
+    myui::ModalLayer::setPosition(position);
     updateRect();
 }
 
 void BasicWebView::setContentSize(const platform::Size& size) {
-    platform::Layer::setContentSize(size);
+    myui::ModalLayer::setContentSize(size);
     updateRect();
 }
 

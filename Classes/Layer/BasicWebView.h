@@ -8,7 +8,7 @@
 #include "platform/layout/ControlHandlerResolver.h"
 #include "platform/layout/MemberAssigner.h"
 #include "platform/scene/Label.h"
-#include "platform/scene/Layer.h"
+#include "UI/ModalLayer.h"
 
 namespace web {
 class WebView;
@@ -22,8 +22,8 @@ namespace layer {
 /// anything else is dropped. Page messages ("quillbox://…") are obeyed only from this layer's own
 /// view while it shows a trusted page. Under the native view lies a panel with the page's title and
 /// address and a Close button: the phone's view covers it, the desktop (whose stand-in view draws
-/// nothing) shows it.
-class BasicWebView : public platform::Layer,
+/// nothing) shows it. The layer is modal: nothing behind it takes a touch while it is open.
+class BasicWebView : public myui::ModalLayer,
                      public web::WebViewDelegate,
                      public platform::layout::ControlHandlerResolver,
                      public platform::layout::MemberAssigner {
