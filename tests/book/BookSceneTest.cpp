@@ -17,6 +17,7 @@
 #include "Model/_UserItem.h"
 #include "Model/_UserItemCollection.h"
 #include "Scene/BookScene.h"
+#include "Scene/EtcScene.h"
 #include "TestPaths.h"
 #include "UI/TabLabel.h"
 #include "UI/TabWindow.h"
@@ -262,5 +263,38 @@ INSTANTIATE_TEST_SUITE_P(Frames, BookAudit, ::testing::Values(platform::Size(640
                              return std::to_string(static_cast<int>(info.param.width)) + "x" +
                                     std::to_string(static_cast<int>(info.param.height));
                          });
+
+}  // namespace
+
+namespace {
+
+platform::ControlButton* menuButton(platform::Node* root, const std::string& title) {
+    if (!root) return nullptr;
+    if (auto* button = platform::dyncast<platform::ControlButton>(root))
+        if (button->getTitleForState(platform::ControlState::Normal) == title) return button;
+    for (const auto& child : root->getChildren())
+        if (platform::ControlButton* found = menuButton(child.get(), title)) return found;
+    return nullptr;
+}
+
+// The running scene once it is a `T`, stepping up to five seconds of frames.
+template <class T>
+T* waitForScreen() {
+    for (int frame = 0; frame < 300; ++frame) {
+        if (auto* screen = platform::dyncast<T>(platform::Director::getInstance().getRunningScene())) return screen;
+        LaunchedGame::step();
+    }
+    return nullptr;
+}
+
+TEST_F(BookTest, TheGlobalMenuOpensTheBookAndTheOtherMenu) {
+    ASSERT_NE(game_.open("alchemy"), nullptr);
+    LaunchedGame::tap(menuButton(platform::Director::getInstance().getRunningScene(), "Book"));
+    scene::BookScene* book = waitForScreen<scene::BookScene>();
+    ASSERT_NE(book, nullptr);
+    LaunchedGame::step(2);
+    LaunchedGame::tap(menuButton(book, "Other"));
+    EXPECT_NE(waitForScreen<scene::EtcScene>(), nullptr);
+}
 
 }  // namespace
