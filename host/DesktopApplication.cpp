@@ -14,6 +14,7 @@
 
 #include "AppDelegate.h"
 #include "InputRecorder.h"
+#include "Manager/DataManager.h"
 #include "UI/BackGesture.h"
 #include "platform/app/Application.h"
 #include "platform/app/Director.h"
@@ -103,7 +104,10 @@ bool DesktopApplication::prepareFolders() {
 
 int DesktopApplication::run() {
     if (!prepareFolders()) return 1;
-    return options_.headless ? runHeadless() : runWindow();
+    const int result = options_.headless ? runHeadless() : runWindow();
+    // The game holds its files locked while it runs; once it stops, others may read the save.
+    manager::DataManager::sharedManager()->releaseLocks();
+    return result;
 }
 
 int DesktopApplication::runHeadless() {

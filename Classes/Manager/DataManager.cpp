@@ -32,7 +32,8 @@ marrowdin::Database& DataManager::getMasterDataConnection() {
     if (!master_) {
         const std::string path = getMasterDataPath();
         copy(std::string(kAssetFolder) + kMasterFile, path);
-        master_ = std::make_unique<marrowdin::Database>(path);
+        // Copied fresh at every start and read by this process alone.
+        master_ = std::make_unique<marrowdin::Database>(path, marrowdin::Database::Locking::Exclusive);
     }
     return *master_;
 }
@@ -42,9 +43,14 @@ marrowdin::Database& DataManager::getGameDataConnection() {
         const std::string path = getGameDataPath();
         if (!platform::FileUtils::shared().isFileExist(path))
             copy(std::string(kAssetFolder) + kGameFile, path);
-        game_ = std::make_unique<marrowdin::Database>(path);
+        game_ = std::make_unique<marrowdin::Database>(path, marrowdin::Database::Locking::Exclusive);
     }
     return *game_;
+}
+
+void DataManager::releaseLocks() {
+    for (marrowdin::Database* db : {master_.get(), game_.get()})
+        if (db) db->releaseLocks();
 }
 
 void DataManager::copy(const std::string& source, const std::string& destination) {

@@ -30,6 +30,10 @@ public:
     /// opens it. An existing player file is never replaced.
     marrowdin::Database& getGameDataConnection();
 
+    /// Lets other connections at both files once the game stops using them (the connections stay
+    /// open and usable, without the exclusive lock).
+    void releaseLocks();
+
     /// Writes the bytes of asset `source` to `destination` through a temporary file renamed into
     /// place; raises database_error when the asset cannot be read or the file cannot be written, so a
     /// short file is never opened as a database.

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Mapping/AssignId.h"
@@ -27,15 +29,23 @@ namespace marrowdin {
 /// made in memory before the failure, can never be saved later by accident.
 class Database {
 public:
+    /// Exclusive: the connection keeps the file locked from its first read (from its first write,
+    /// for other readers) until it closes, so no statement pays the lock's system calls. For a
+    /// file that one process owns.
+    enum class Locking { Normal, Exclusive };
+
     /// Opens and keys the file with the build's passphrase, and refuses a connection on which the
     /// codec is not active (a plain file would be read and written unencrypted).
-    explicit Database(const std::string& path);
+    explicit Database(const std::string& path, Locking locking = Locking::Normal);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     /// Runs statements that return no rows.
     void dbExecQuery(const std::string& sql);
+    /// Back to normal locking: the file's lock goes at once (normal locking takes effect at the
+    /// next access, made here); nothing while a transaction is open.
+    void releaseLocks();
 
     /// The table name of record class T; each record class specialises it.
     template <class T>
@@ -45,7 +55,7 @@ public:
     std::vector<bean_ptr<T>> findBeans(const std::string& where, const std::string& order,
                                        const SqlValues& parameters = {});
     template <class T>
-    std::vector<bean_ptr<T>> findBeans(const std::string& sql, const SqlValues& parameters = {});
+    std::vector<bean_ptr<T>> findBeans(const std::string& sql, std::span<const SqlValue> parameters = {});
     template <class T>
     bean_ptr<T> loadBean(std::int64_t id);
     /// Inserts a row for `object`, takes ownership of it and returns its handle.
@@ -79,6 +89,19 @@ public:
     sqlite3* handle() const { return connection_.get(); }
     const std::string& getPath() const { return path_; }
 
+    /// Lends the connection's prepared statement for `sql` (prepared on first use and kept) and
+    /// returns its slot; null, lending nothing, while that statement is already lent (a query run
+    /// while the same query steps). Use SQLiteSelect.
+    void* borrowStatement(const std::string& sql, sqlite3_stmt*& statement);
+    /// Resets and unbinds the statement of `slot` for the next borrower.
+    void returnStatement(void* slot);
+    /// Runs one statement that returns no rows through the kept statements. Statements that change
+    /// the schema go through dbExecQuery, which makes kept statements read their columns again.
+    void runStatement(const std::string& sql, const SqlValues& parameters = {});
+    /// The result columns of `select`, read once per kept statement; for a statement of its own
+    /// they are read into `own`.
+    const LoadBean::Columns& columnsOf(const SQLiteSelect& select, LoadBean::Columns& own);
+
 private:
     template <class T>
     friend class Registry;
@@ -94,6 +117,17 @@ private:
     std::function<void(const std::string&)> observer_;
     std::vector<std::function<void()>> afterCommit_;
     std::vector<std::function<void()>> rollbackRestores_;
+
+    struct KeptStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool lent = false;
+        std::uint64_t lastUse = 0;
+        int parameters = 0;
+        bool columnsRead = false;
+        LoadBean::Columns columns;
+    };
+    std::unordered_map<std::string, KeptStatement> statements_;
+    std::uint64_t uses_ = 0;
 };
 
 template <class T>
@@ -107,23 +141,24 @@ std::vector<bean_ptr<T>> Database::findBeans(const std::string& where, const std
 }
 
 template <class T>
-std::vector<bean_ptr<T>> Database::findBeans(const std::string& sql, const SqlValues& parameters) {
+std::vector<bean_ptr<T>> Database::findBeans(const std::string& sql, std::span<const SqlValue> parameters) {
     notifyStatement(sql);
-    SQLiteSelect select(handle(), sql);
+    SQLiteSelect select(*this, sql);
     select.bind(parameters);
     std::vector<bean_ptr<T>> result;
-    LoadBean::Columns columns;
+    LoadBean::Columns own;
+    const LoadBean::Columns* columns = nullptr;
     int idColumn = -1;
     while (select.step()) {
         if (idColumn < 0) {
-            columns = LoadBean::columnsOf(select);
-            idColumn = select.get_column_index("id");
+            columns = &columnsOf(select, own);
+            idColumn = columns->indexOf("id");
             if (idColumn < 0)
                 throw database_error("id: column not found in SELECT query results");
         }
         bean_ptr<T> found = loadBean<T>(select.get_int64(idColumn));
         auto loaded = std::make_unique<T>();
-        LoadBean loader(select, columns);
+        LoadBean loader(select, *columns);
         loaded->hibernate(loader);
         real_bean<T>* bean = found.bean();
         if (!bean->deleted) {
@@ -148,7 +183,7 @@ bean_ptr<T> Database::manageBean(T* object) {
     std::unique_ptr<T> owned(object);
     // The id-allocating INSERT and the UPDATE of every column land together or not at all, so no
     // half-written row is ever left behind.
-    dbExecQuery("SAVEPOINT marrowdin_insert;");
+    runStatement("SAVEPOINT marrowdin_insert;");
     bean_key key{this, -1};
     try {
         key.id = allocId(getClassName<T>());
@@ -159,13 +194,13 @@ bean_ptr<T> Database::manageBean(T* object) {
         dbUpdate(key, *owned);
     } catch (...) {
         try {
-            dbExecQuery("ROLLBACK TO marrowdin_insert;");
-            dbExecQuery("RELEASE marrowdin_insert;");
+            runStatement("ROLLBACK TO marrowdin_insert;");
+            runStatement("RELEASE marrowdin_insert;");
         } catch (const database_error&) {
         }
         throw;
     }
-    dbExecQuery("RELEASE marrowdin_insert;");
+    runStatement("RELEASE marrowdin_insert;");
     auto bean = std::make_unique<real_bean<T>>();
     bean->key = key;
     bean->object = std::move(owned);
@@ -186,10 +221,11 @@ template <class T>
 bool Database::reloadRecord(std::int64_t id, T& object) {
     const std::string sql = std::string("SELECT * FROM ") + getClassName<T>() + " WHERE id=?;";
     notifyStatement(sql);
-    SQLiteSelect select(handle(), sql);
+    SQLiteSelect select(*this, sql);
     select.bind(SqlValues{SqlValue{id}});
     if (!select.step()) return false;
-    const LoadBean::Columns columns = LoadBean::columnsOf(select);
+    LoadBean::Columns own;
+    const LoadBean::Columns& columns = columnsOf(select, own);
     T stored;
     LoadBean loader(select, columns);
     stored.hibernate(loader);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "Mapping/SQLiteSelect.h"
 #include "Mapping/database_error.h"
@@ -13,14 +14,38 @@ namespace marrowdin {
 /// \brief Fills record members from the current row of a query, each from the column of its name.
 class LoadBean {
 public:
-    /// Result column names with their indexes, built once per query.
-    using Columns = std::unordered_map<std::string, int>;
+    /// Result column names by index, read once per query. Members are asked for in the order of
+    /// the table's columns, so each search starts after the column found last.
+    class Columns {
+    public:
+        Columns() = default;
+        explicit Columns(const SQLiteSelect& select) {
+            const int count = select.column_count();
+            names_.reserve(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                const char* name = select.column_name(i);
+                names_.emplace_back(name ? name : "");
+            }
+        }
+        std::size_t size() const { return names_.size(); }
+        int indexOf(const char* name) const {
+            const std::size_t n = names_.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t i = (next_ + k) % n;
+                if (std::strcmp(names_[i].c_str(), name) == 0) {
+                    next_ = i + 1;
+                    return static_cast<int>(i);
+                }
+            }
+            return -1;
+        }
 
-    static Columns columnsOf(const SQLiteSelect& select) {
-        Columns columns;
-        for (int i = 0; i < select.column_count(); ++i) columns.emplace(select.get_name(i), i);
-        return columns;
-    }
+    private:
+        std::vector<std::string> names_;
+        mutable std::size_t next_ = 0;
+    };
+
+    static Columns columnsOf(const SQLiteSelect& select) { return Columns(select); }
 
     LoadBean(const SQLiteSelect& select, const Columns& columns)
         : select_(select), columns_(columns) {}
@@ -48,10 +73,9 @@ public:
 
 private:
     int column(const char* name) const {
-        auto it = columns_.find(name);
-        if (it == columns_.end())
-            throw database_error(std::string(name) + ": column not found in SELECT query results");
-        return it->second;
+        const int index = columns_.indexOf(name);
+        if (index < 0) throw database_error(std::string(name) + ": column not found in SELECT query results");
+        return index;
     }
 
     const SQLiteSelect& select_;

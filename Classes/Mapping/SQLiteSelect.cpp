@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 
+#include "Mapping/Database.h"
 #include "Mapping/database_error.h"
 
 namespace marrowdin {
 
-SQLiteSelect::SQLiteSelect(sqlite3* db, const std::string& sql) : db_(db) {
+SQLiteSelect::SQLiteSelect(sqlite3* db, const std::string& sql) : db_(db) { prepare(sql); }
+
+void SQLiteSelect::prepare(const std::string& sql) {
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr) !=
         SQLITE_OK) {
         std::string message = sqlite3_errmsg(db_);
@@ -17,9 +20,25 @@ SQLiteSelect::SQLiteSelect(sqlite3* db, const std::string& sql) : db_(db) {
     if (statement_ == nullptr) throw database_error("not an SQL statement: " + sql);
 }
 
-SQLiteSelect::~SQLiteSelect() { sqlite3_finalize(statement_); }
+SQLiteSelect::SQLiteSelect(Database& db, const std::string& sql) : db_(db.handle()) {
+    kept_ = db.borrowStatement(sql, statement_);
+    if (kept_) {
+        owner_ = &db;
+    } else {
+        // The kept one is busy (the same query run while it steps): a statement of its own.
+        prepare(sql);
+    }
+}
 
-void SQLiteSelect::bind(const SqlValues& values) {
+SQLiteSelect::~SQLiteSelect() {
+    if (kept_) {
+        owner_->returnStatement(kept_);
+    } else {
+        sqlite3_finalize(statement_);
+    }
+}
+
+void SQLiteSelect::bind(std::span<const SqlValue> values) {
     for (std::size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i) + 1, values[i]);
 }
 
@@ -68,6 +87,8 @@ std::string SQLiteSelect::get_name(int column) const {
     const char* name = sqlite3_column_name(statement_, column);
     return name ? std::string(name) : std::string();
 }
+
+const char* SQLiteSelect::column_name(int column) const { return sqlite3_column_name(statement_, column); }
 
 int SQLiteSelect::column_count() const { return sqlite3_column_count(statement_); }
 

@@ -15,6 +15,7 @@ namespace marrowdin {
 namespace {
 
 constexpr int kFirstParameter = 100;
+constexpr int kIdParameter = 99;
 
 /// Column names that are SQL keywords (the dialogue table has an "index") must be quoted.
 bool isKeyword(std::string name) {
@@ -55,15 +56,16 @@ UpdateBean& UpdateBean::add(const char* column, SqlValue value) {
     return *this;
 }
 
-std::string UpdateBean::statement(std::int64_t id) const {
-    return sql_ + " WHERE id=" + std::to_string(id) + ";";
+std::string UpdateBean::statement() const {
+    return sql_ + " WHERE id=?" + std::to_string(kIdParameter) + ";";
 }
 
 void UpdateBean::commitRow(Database& db, std::int64_t id) {
     if (values_.empty()) throw std::logic_error("UpdateVisitor: commit row, but no row started");
-    const std::string sql = statement(id);
+    const std::string sql = statement();
     db.notifyStatement(sql);
-    SQLiteSelect update(db.handle(), sql);
+    SQLiteSelect update(db, sql);
+    update.bind(kIdParameter, SqlValue{id});
     for (std::size_t i = 0; i < values_.size(); ++i)
         update.bind(kFirstParameter + static_cast<int>(i), values_[i]);
     if (update.step()) throw database_error(sqlite3_errmsg(db.handle()));

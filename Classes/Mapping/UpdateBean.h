@@ -11,7 +11,8 @@ namespace marrowdin {
 class Database;
 
 /// \brief Builds the UPDATE of every column of one record, in `hibernate` order, with each value
-/// bound to parameter 100 + its position.
+/// bound to parameter 100 + its position and the row's id to parameter 99. The text is the same for
+/// every row of a table, so the connection prepares it once.
 class UpdateBean {
 public:
     explicit UpdateBean(std::string table) : table_(std::move(table)) {}
@@ -28,7 +29,7 @@ public:
     void commitRow(Database& db, std::int64_t id);
 
     /// The statement text as commitRow runs it.
-    std::string statement(std::int64_t id) const;
+    std::string statement() const;
 
 private:
     UpdateBean& add(const char* column, SqlValue value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,17 +36,18 @@ public:
     }
     static P findOne() { return findOneWhere(std::string()); }
 
-    /// Master classes with `kIdCached` keep every handle found by id for the whole run.
+    /// Master classes with `kIdCached` keep every handle found by id for the whole run. The id is
+    /// bound, so every lookup of a table runs the one statement its connection keeps prepared.
     static P findOne(int id) {
         if constexpr (requires { T::kIdCached; }) {
             auto& cache = idCache();
             auto it = cache.find(id);
             if (it != cache.end()) return it->second;
-            P found = findOne("id=%d", id);
+            P found = findById(id);
             cache.emplace(id, found);
             return found;
         } else {
-            return findOne("id=%d", id);
+            return findById(id);
         }
     }
 
@@ -110,6 +112,13 @@ public:
     static const char* table() { return marrowdin::Database::getClassName<T>(); }
 
 private:
+    static P findById(int id) {
+        static const std::string sql = std::string("SELECT * FROM ") + table() + " WHERE id=?;";
+        const marrowdin::SqlValue parameter{std::int64_t{id}};
+        list found = getConnection().template findBeans<T>(sql, std::span<const marrowdin::SqlValue>(&parameter, 1));
+        return found.empty() ? P() : std::move(found.front());
+    }
+
     static std::string vformat(const char* format, va_list args)
         __attribute__((format(printf, 1, 0))) {
         return marrowdin::Condition::vformat(format, args);

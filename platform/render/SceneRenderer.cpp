@@ -16,6 +16,7 @@
 #include "platform/base/AffineTransform.h"
 #include "platform/base/Log.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/PixelRect.h"
 #include "platform/render/RenderWindow.h"
 #include "platform/render/SdlTextureLoader.h"
 #include "platform/render/TexturePixels.h"
@@ -38,6 +39,12 @@ namespace {
 constexpr std::uint64_t kLabelCacheFrames = 120;
 // Longest side, in pixels, of one drawn piece of a quad (see quad()).
 constexpr double kLargestQuadSide = 256;
+// Longest side, in pixels, of a label texture: the software renderer's triangle filler breaks on
+// textures of a hundred thousand pixels, and graphics cards refuse them.
+constexpr int kLargestLabelSide = 4096;
+// Vertex positions handed to the triangle filler stay within this many pixels of the target; it
+// converts them to fixed-point integers.
+constexpr float kLargestVertexOffset = 1 << 20;
 
 struct UvRect {
     float u0, v0, u1, v1;
@@ -52,22 +59,131 @@ bool isSilhouette(const BlendFunc& b) {
 SDL_BlendMode blendModeFor(const BlendFunc& b) {
     return b.dst == BlendFactor::One ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
+
+// Normal blending of a fully opaque source is a plain copy, which the blitters do much faster.
+SDL_BlendMode blitModeFor(SDL_BlendMode mode, bool opaqueSource) {
+    return mode == SDL_BLENDMODE_BLEND && opaqueSource ? SDL_BLENDMODE_NONE : mode;
+}
+
+// Whether every pixel of `part` of `surface` is opaque; false for formats it cannot read. A colour
+// key makes its pixels transparent in the texture even without an alpha channel.
+bool everyPixelOpaque(SDL_Surface* surface, const SDL_Rect& part) {
+    if (SDL_HasColorKey(surface)) return false;
+    if (!surface->format->Amask) return true;
+    if (surface->format->BytesPerPixel != 4) return false;
+    SDL_Rect inside{};
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&part, &whole, &inside)) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const Uint32 amask = surface->format->Amask;
+    bool opaque = true;
+    for (int y = inside.y; y < inside.y + inside.h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = inside.x; x < inside.x + inside.w; ++x) {
+            if ((row[x] & amask) != amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return opaque;
+}
+
+// The pixels from `from` to `to` as the software triangle filler covers them: it drops the
+// fractions of vertex positions, so [floor(from), floor(to)). An edge at infinity lands on the
+// bound of PixelRect.
+bool pixelSpan(double from, double to, int& first, int& end) {
+    if (std::isnan(from) || std::isnan(to)) return false;
+    first = PixelRect::toInt(std::floor(from));
+    end = PixelRect::toInt(std::floor(to));
+    return end > first;
+}
+
+// One axis of a blit, cut into at most three runs of whole texels: target pixels from `from` to
+// `to` show texture coordinates `u0` to `u1` of a texture `size` texels long. A blit copies whole
+// texels, so where a coordinate falls inside a texel (nine-slice cuts at a third of a picture) the
+// part up to the next texel boundary is a run of its own showing that one texel, as the nearest
+// texel is what the triangles show there too. The runs share their pixel edges, and the outer
+// edges stay where they were, so no gap opens inside a quad or between two.
+struct BlitRun {
+    int first = 0, end = 0;    // target pixels [first, end)
+    int texel = 0, texels = 0;  // source texels [texel, texel + texels)
+};
+struct BlitRuns {
+    BlitRun run[3];
+    int count = 0;
+};
+
+double snappedToTexel(double t) {
+    const double rounded = std::round(t);
+    return std::abs(t - rounded) < 1e-3 ? rounded : t;
+}
+
+// False when the piece is mirrored or reaches outside the texture.
+bool blitAxis(double from, double to, double u0, double u1, int size, BlitRuns& runs) {
+    const double t0 = snappedToTexel(u0 * size), t1 = snappedToTexel(u1 * size);
+    if (!(t1 > t0) || t0 < 0 || t1 > size) return false;
+    const double perTexel = (to - from) / (t1 - t0);
+    const auto edge = [&](double t) { return t == t1 ? to : from + (t - t0) * perTexel; };
+    const auto add = [&](double start, double stop, int texel, int texels) {
+        BlitRun r;
+        if (!pixelSpan(edge(start), edge(stop), r.first, r.end)) return;
+        r.texel = texel;
+        r.texels = texels;
+        runs.run[runs.count++] = r;
+    };
+    runs.count = 0;
+    const double firstWhole = std::ceil(t0), lastWhole = std::floor(t1);
+    if (firstWhole > lastWhole) {
+        add(t0, t1, static_cast<int>(std::floor(t0)), 1);
+        return true;
+    }
+    if (t0 < firstWhole) add(t0, firstWhole, static_cast<int>(std::floor(t0)), 1);
+    if (lastWhole > firstWhole)
+        add(firstWhole, lastWhole, static_cast<int>(firstWhole), static_cast<int>(lastWhole - firstWhole));
+    if (t1 > lastWhole) add(lastWhole, t1, static_cast<int>(lastWhole), 1);
+    return true;
+}
+
 }  // namespace
 
 struct SceneRenderer::Impl {
-    struct CachedTexture {
-        std::weak_ptr<TexturePixels> pixels;
-        SDL_Texture* texture = nullptr;
-    };
-    struct CachedLabel {
+    // A texture as drawn: its pixel size and which of its parts are opaque (asked per part, as
+    // the middle of a nine-slice panel often is while its corners are not).
+    struct Paint {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        SDL_Surface* pixels = nullptr;  // while drawing; null for labels (text is never opaque)
+        std::unordered_map<std::uint64_t, bool> opaqueParts;
+
+        bool isOpaque(const SDL_Rect& part) {
+            if (!pixels) return false;
+            const std::uint64_t key = (static_cast<std::uint64_t>(part.x & 0xffff) << 48) |
+                                      (static_cast<std::uint64_t>(part.y & 0xffff) << 32) |
+                                      (static_cast<std::uint64_t>(part.w & 0xffff) << 16) |
+                                      static_cast<std::uint64_t>(part.h & 0xffff);
+            auto it = opaqueParts.find(key);
+            if (it == opaqueParts.end()) it = opaqueParts.emplace(key, everyPixelOpaque(pixels, part)).first;
+            return it->second;
+        }
+    };
+    struct CachedTexture {
+        std::weak_ptr<TexturePixels> pixels;
+        Paint paint;
+    };
+    struct CachedLabel {
+        Paint paint;
+        int w = 0, h = 0;  // the whole text's size; the texture may hold a cut of it
         std::uint64_t lastFrame = 0;
     };
 
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* target = nullptr;  // offscreen only
     bool offscreen = false;
+    bool blits = true;
+    int largestLabelSide = kLargestLabelSide;  // lower where the graphics card allows less
     std::string pendingShot;
     Color4B clear{0, 0, 0, 255};
 
@@ -88,8 +204,8 @@ struct SceneRenderer::Impl {
     std::vector<int> quadIndices;
 
     ~Impl() {
-        for (auto& [k, t] : textures) SDL_DestroyTexture(t.texture);
-        for (auto& [k, l] : labels) SDL_DestroyTexture(l.texture);
+        for (auto& [k, t] : textures) SDL_DestroyTexture(t.paint.texture);
+        for (auto& [k, l] : labels) SDL_DestroyTexture(l.paint.texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (target) SDL_FreeSurface(target);
     }
@@ -122,7 +238,7 @@ struct SceneRenderer::Impl {
         pixelScale = s * std::min(kx, ky);
     }
 
-    SDL_Texture* textureFor(Texture2D* tex) {
+    Paint* textureFor(Texture2D* tex) {
         if (!tex) return nullptr;
         auto pixels = std::static_pointer_cast<TexturePixels>(tex->getRendererData());
         if (!pixels && !tex->getKey().empty() && reportedBare.insert(tex->getKey()).second) {
@@ -132,17 +248,25 @@ struct SceneRenderer::Impl {
         }
         if (!pixels || !pixels->surface()) return nullptr;
         auto it = textures.find(pixels->serial());
-        if (it != textures.end()) return it->second.texture;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels->surface());
-        if (!t) return nullptr;
-        textures[pixels->serial()] = CachedTexture{pixels, t};
-        return t;
+        if (it == textures.end()) {
+            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels->surface());
+            if (!t) return nullptr;
+            CachedTexture& entry = textures[pixels->serial()];
+            entry.pixels = pixels;
+            entry.paint.texture = t;
+            entry.paint.w = pixels->surface()->w;
+            entry.paint.h = pixels->surface()->h;
+            it = textures.find(pixels->serial());
+        }
+        // The caller holds the texture, so its pixels live at least until this quad is drawn.
+        it->second.paint.pixels = pixels->surface();
+        return &it->second.paint;
     }
 
     void pruneCaches() {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.pixels.expired()) {
-                SDL_DestroyTexture(it->second.texture);
+                SDL_DestroyTexture(it->second.paint.texture);
                 it = textures.erase(it);
             } else {
                 ++it;
@@ -150,7 +274,7 @@ struct SceneRenderer::Impl {
         }
         for (auto it = labels.begin(); it != labels.end();) {
             if (frame - it->second.lastFrame > kLabelCacheFrames) {
-                SDL_DestroyTexture(it->second.texture);
+                SDL_DestroyTexture(it->second.paint.texture);
                 it = labels.erase(it);
             } else {
                 ++it;
@@ -166,13 +290,72 @@ struct SceneRenderer::Impl {
         }
     }
 
-    // One quad of node-space rectangle `r` with texture coordinates `uv`. The software renderer's
-    // triangle filler loses track of texture coordinates in triangles of many hundred pixels (a
-    // full-screen picture at a scale such as 2.25 shows a shifted half), so large quads go in as a
-    // grid of smaller ones; positions and coordinates are affine, so the grid draws the same picture.
-    void quad(const AffineTransform& world, const Rect& r, SDL_Texture* tex, const UvRect& uv, SDL_Color color) {
-        if (r.size.width <= 0 || r.size.height <= 0) return;
+    // One quad of node-space rectangle `r` with texture coordinates `uv`; without `paint`, a fill
+    // of `color`. A quad that stays axis-aligned on the target goes in as a blit or a rectangle
+    // fill: the software renderer's triangle filler costs about four times as much per pixel.
+    void quad(const AffineTransform& world, const Rect& r, Paint* paint, const UvRect& uv, SDL_Color color,
+              SDL_BlendMode mode) {
+        if (!(r.size.width > 0) || !(r.size.height > 0)) return;
         const AffineTransform m = toPixels.concat(world);
+        if (blits && blit(m, r, paint, uv, color, mode)) return;
+        triangles(m, r, paint, uv, color, mode);
+    }
+
+    // False when the quad needs the triangle filler (turned, mirrored, or reaching outside its
+    // texture).
+    bool blit(const AffineTransform& m, const Rect& r, Paint* paint, const UvRect& uv, SDL_Color color,
+              SDL_BlendMode mode) {
+        if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d < 0)) return false;
+        const Point bottomLeft = m.apply(Point(r.getMinX(), r.getMinY()));
+        const Point topRight = m.apply(Point(r.getMaxX(), r.getMaxY()));
+        if (!paint) {
+            SDL_Rect dst{};
+            int right = 0, bottom = 0;
+            // Covering no pixel (or not a number), it draws nothing, as the triangles would.
+            if (!pixelSpan(bottomLeft.x, topRight.x, dst.x, right) ||
+                !pixelSpan(topRight.y, bottomLeft.y, dst.y, bottom))
+                return true;
+            dst.w = right - dst.x;
+            dst.h = bottom - dst.y;
+            SDL_SetRenderDrawBlendMode(renderer, blitModeFor(mode, color.a == 255));
+            SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRect(renderer, &dst);
+            return true;
+        }
+        BlitRuns across, down;
+        if (!blitAxis(bottomLeft.x, topRight.x, uv.u0, uv.u1, paint->w, across) ||
+            !blitAxis(topRight.y, bottomLeft.y, uv.v0, uv.v1, paint->h, down))
+            return false;
+        SDL_SetTextureColorMod(paint->texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(paint->texture, color.a);
+        for (int j = 0; j < down.count; ++j) {
+            for (int i = 0; i < across.count; ++i) {
+                const BlitRun& x = across.run[i];
+                const BlitRun& y = down.run[j];
+                const SDL_Rect src{x.texel, y.texel, x.texels, y.texels};
+                const SDL_Rect dst{x.first, y.first, x.end - x.first, y.end - y.first};
+                SDL_SetTextureBlendMode(paint->texture, blitModeFor(mode, color.a == 255 && paint->isOpaque(src)));
+                SDL_RenderCopy(renderer, paint->texture, &src, &dst);
+            }
+        }
+        return true;
+    }
+
+    // The texture's own colour and alpha stay neutral for geometry: the vertices carry the tint.
+    void prepareGeometry(SDL_Texture* texture, SDL_BlendMode mode) {
+        if (!texture) return (void)SDL_SetRenderDrawBlendMode(renderer, mode);
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+
+    // The triangle filler loses track of texture coordinates in triangles of many hundred pixels
+    // (a full-screen picture at a scale such as 2.25 shows a shifted half), so large quads go in as
+    // a grid of smaller ones; positions and coordinates are affine, so the grid draws the same picture.
+    void triangles(const AffineTransform& m, const Rect& r, const Paint* paint, const UvRect& uv, SDL_Color color,
+                   SDL_BlendMode mode) {
+        SDL_Texture* tex = paint ? paint->texture : nullptr;
+        prepareGeometry(tex, mode);
         const Point origin = m.apply(Point(r.getMinX(), r.getMinY()));
         const Point acrossEnd = m.apply(Point(r.getMaxX(), r.getMinY()));
         const Point upEnd = m.apply(Point(r.getMinX(), r.getMaxY()));
@@ -181,6 +364,9 @@ struct SceneRenderer::Impl {
                                        kLargestQuadSide);
             // Compared before the cast, so a node scaled to infinity or NaN cannot overflow the integer.
             return n >= 1 && n <= 64 ? static_cast<int>(n) : (n > 64 ? 64 : 1);
+        };
+        const auto bounded = [](float v) {
+            return std::isnan(v) ? 0.0f : std::clamp(v, -kLargestVertexOffset, kLargestVertexOffset);
         };
         const int across = pieces(origin, acrossEnd), up = pieces(origin, upEnd);
         std::vector<SDL_Vertex>& v = quadVertices;
@@ -193,7 +379,7 @@ struct SceneRenderer::Impl {
                 const float fx = static_cast<float>(i) / static_cast<float>(across);
                 const Point p = m.apply(Point(r.getMinX() + fx * r.size.width, r.getMinY() + fy * r.size.height));
                 const SDL_FPoint tc{uv.u0 + fx * (uv.u1 - uv.u0), uv.v1 + fy * (uv.v0 - uv.v1)};
-                v.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color, tc});
+                v.push_back(SDL_Vertex{SDL_FPoint{bounded(p.x), bounded(p.y)}, color, tc});
             }
         }
         const int row = across + 1;
@@ -208,8 +394,7 @@ struct SceneRenderer::Impl {
     }
 
     void fill(const AffineTransform& world, const Rect& r, SDL_Color color, SDL_BlendMode mode) {
-        SDL_SetRenderDrawBlendMode(renderer, mode);
-        quad(world, r, nullptr, UvRect{0, 0, 1, 1}, color);
+        quad(world, r, nullptr, UvRect{0, 0, 1, 1}, color, mode);
     }
 
     // A picture whose pixels are gone: a magenta box in its place, so it is seen, not silently empty.
@@ -228,7 +413,7 @@ struct SceneRenderer::Impl {
     void drawSprite(Sprite* s, const AffineTransform& world) {
         Texture2D* tex = s->getTexture();
         if (!tex) return;
-        SDL_Texture* t = textureFor(tex);
+        Paint* t = textureFor(tex);
         const Size size = s->getContentSize();
         if (!t) return bareBox(world, size);
         UvRect uv = uvFor(tex, s->getTextureRect());
@@ -239,14 +424,13 @@ struct SceneRenderer::Impl {
         // Both factors one-minus-source-alpha scale what is below by the picture's transparency; a
         // black source under normal blending does the same (the small src·(1−a) term is dropped).
         if (isSilhouette(blend)) c.r = c.g = c.b = 0;
-        SDL_SetTextureBlendMode(t, blendModeFor(blend));
-        quad(world, Rect(0, 0, size.width, size.height), t, uv, c);
+        quad(world, Rect(0, 0, size.width, size.height), t, uv, c, blendModeFor(blend));
     }
 
     void drawScale9(Scale9Sprite* s, const AffineTransform& world) {
         Texture2D* tex = s->getTexture();
         if (!tex) return;
-        SDL_Texture* t = textureFor(tex);
+        Paint* t = textureFor(tex);
         const Size size = s->getContentSize();
         if (!t) return bareBox(world, size);
         const Rect frame = s->getTextureRect();
@@ -262,26 +446,41 @@ struct SceneRenderer::Impl {
         const float txs[4] = {frame.getMinX(), frame.getMinX() + l, frame.getMaxX() - r, frame.getMaxX()};
         const float tys[4] = {frame.getMaxY(), frame.getMaxY() - bottom, frame.getMinY() + top, frame.getMinY()};
         SDL_Color c = vertexColor(s->getDisplayedColor(), s->getDisplayedOpacity());
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 3; ++col) {
                 const Rect part(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
                 const Rect texPart(txs[col], tys[row + 1], txs[col + 1] - txs[col], tys[row] - tys[row + 1]);
                 if (texPart.size.width <= 0 || texPart.size.height <= 0) continue;
-                quad(world, part, t, uvFor(tex, texPart), c);
+                quad(world, part, t, uvFor(tex, texPart), c, SDL_BLENDMODE_BLEND);
             }
         }
+    }
+
+    // Text longer than a texture can hold keeps its top-left part, and says so in the log.
+    SDL_Surface* cutToDrawableSize(SDL_Surface* surface, const std::string& text) {
+        if (surface->w <= largestLabelSide && surface->h <= largestLabelSide) return surface;
+        const int w = std::min(surface->w, largestLabelSide), h = std::min(surface->h, largestLabelSide);
+        PLATFORM_LOG_WARN("render: a label of %zu bytes makes %d x %d pixels, cut to %d x %d", text.size(), surface->w,
+                          surface->h, w, h);
+        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+        if (cut) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+            SDL_Rect part{0, 0, w, h};
+            SDL_BlitSurface(surface, &part, cut, nullptr);
+        }
+        SDL_FreeSurface(surface);
+        return cut;
     }
 
     void drawLabel(Label* label, const AffineTransform& world) {
         const std::string& text = label->getString();
         if (text.empty()) return;
-        const int px = std::max(1, static_cast<int>(std::lround(label->getFontSize() * pixelScale)));
+        const int px = std::clamp(PixelRect::toInt(std::round(label->getFontSize() * pixelScale)), 1, kLargestLabelSide);
         TTF_Font* font = fonts.font(label->getFontName(), px);
         if (!font) return;
         const Size content = label->getContentSize();
         const float wrapPoints = label->getDimensions().width;
-        const int wrap = wrapPoints > 0 ? std::max(1, static_cast<int>(std::lround(wrapPoints * pixelScale))) : 0;
+        const int wrap = wrapPoints > 0 ? std::max(1, PixelRect::toInt(std::round(wrapPoints * pixelScale))) : 0;
         const int align = static_cast<int>(label->getHorizontalAlignment());
 
         std::string key = label->getFontName();
@@ -296,14 +495,19 @@ struct SceneRenderer::Impl {
             SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap));
             if (!surface) return;
             CachedLabel entry;
-            entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
             entry.w = surface->w;
             entry.h = surface->h;
+            surface = cutToDrawableSize(surface, text);
+            if (!surface) return;
+            entry.paint.texture = SDL_CreateTextureFromSurface(renderer, surface);
+            entry.paint.w = surface->w;
+            entry.paint.h = surface->h;
             SDL_FreeSurface(surface);
-            if (!entry.texture) return;
+            if (!entry.paint.texture) return;
             it = labels.emplace(key, entry).first;
         }
         it->second.lastFrame = frame;
+        Paint& paint = it->second.paint;
         const float w = static_cast<float>(it->second.w) / pixelScale;
         const float h = static_cast<float>(it->second.h) / pixelScale;
         float x = 0, y = 0;
@@ -317,22 +521,22 @@ struct SceneRenderer::Impl {
             case TextVAlignment::Center: y = (content.height - h) * 0.5f; break;
             case TextVAlignment::Bottom: y = 0; break;
         }
-        SDL_SetTextureBlendMode(it->second.texture, SDL_BLENDMODE_BLEND);
-        quad(world, Rect(x, y, w, h), it->second.texture, UvRect{0, 0, 1, 1},
-             vertexColor(label->getDisplayedColor(), label->getDisplayedOpacity()));
+        // A cut texture keeps the text's start: its top-left corner stays where the whole text's is.
+        const float shownW = static_cast<float>(paint.w) / pixelScale, shownH = static_cast<float>(paint.h) / pixelScale;
+        quad(world, Rect(x, y + h - shownH, shownW, shownH), &paint, UvRect{0, 0, 1, 1},
+             vertexColor(label->getDisplayedColor(), label->getDisplayedOpacity()), SDL_BLENDMODE_BLEND);
     }
 
     void drawProgress(ProgressTimer* timer, const AffineTransform& world) {
         Sprite* sprite = timer->getSprite();
         Texture2D* tex = sprite ? sprite->getTexture() : nullptr;
         if (!tex) return;
-        SDL_Texture* t = textureFor(tex);
+        Paint* t = textureFor(tex);
         const Size size = timer->getContentSize();
         if (!t) return bareBox(world, size);
         const Rect tr = sprite->getTextureRect();
         SDL_Color c = vertexColor(sprite->getDisplayedColor(),
                                   static_cast<std::uint8_t>(timer->getDisplayedOpacity() * sprite->getOpacity() / 255));
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         if (size.width <= 0 || size.height <= 0) return;
         // Node space (y up) to the sprite's texture rectangle (y down).
         auto texPoint = [&](const Point& p) {
@@ -343,14 +547,14 @@ struct SceneRenderer::Impl {
             const Rect bar = timer->getBarRect();
             const Point t0 = texPoint(Point(bar.getMinX(), bar.getMaxY()));
             const Point t1 = texPoint(Point(bar.getMaxX(), bar.getMinY()));
-            quad(world, bar, t, uvFor(tex, Rect(t0.x, t0.y, t1.x - t0.x, t1.y - t0.y)), c);
+            quad(world, bar, t, uvFor(tex, Rect(t0.x, t0.y, t1.x - t0.x, t1.y - t0.y)), c, SDL_BLENDMODE_BLEND);
             return;
         }
         // Radial: a fan from the midpoint, clockwise from twelve o'clock, cut at the rectangle's edge.
         const float fraction = std::clamp(timer->getPercentage() / 100.0f, 0.0f, 1.0f);
         if (fraction <= 0) return;
         const Point centre(size.width * timer->getMidpoint().x, size.height * timer->getMidpoint().y);
-        const int steps = std::max(2, static_cast<int>(std::ceil(64 * fraction)));
+        const int steps = std::clamp(PixelRect::toInt(std::ceil(64 * fraction)), 2, 64);
         const float sweep = fraction * 2.0f * std::numbers::pi_v<float>;
         const float dir = timer->isReverseProgress() ? -1.0f : 1.0f;
         auto edgePoint = [&](float angle) {
@@ -380,7 +584,8 @@ struct SceneRenderer::Impl {
             indices.push_back(i);
             indices.push_back(i + 1);
         }
-        SDL_RenderGeometry(renderer, t, v.data(), static_cast<int>(v.size()), indices.data(),
+        prepareGeometry(t->texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, t->texture, v.data(), static_cast<int>(v.size()), indices.data(),
                            static_cast<int>(indices.size()));
     }
 
@@ -418,10 +623,15 @@ struct SceneRenderer::Impl {
         Rect clipWorld;
         const bool clipping = node->getClippingRect(clipWorld);
         if (clipping) {
-            const Rect r = toPixels.apply(clipWorld);
-            SDL_Rect pixel{static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())), 0, 0};
-            pixel.w = std::max(0, static_cast<int>(std::ceil(r.getMaxX())) - pixel.x);
-            pixel.h = std::max(0, static_cast<int>(std::ceil(r.getMaxY())) - pixel.y);
+            // Edge by edge (the mapping only scales and moves): a box rebuilt as origin and size,
+            // or a zero coefficient times an edge at infinity, would make NaN of it.
+            const float x0 = toPixels.a * clipWorld.getMinX() + toPixels.tx;
+            const float x1 = toPixels.a * clipWorld.getMaxX() + toPixels.tx;
+            const float y0 = toPixels.d * clipWorld.getMinY() + toPixels.ty;
+            const float y1 = toPixels.d * clipWorld.getMaxY() + toPixels.ty;
+            const PixelRect covered =
+                PixelRect::between(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+            SDL_Rect pixel{covered.x, covered.y, covered.w, covered.h};
             if (!intersectWithClip(pixel)) return;
             pushClip(pixel);
         }
@@ -519,6 +729,13 @@ std::unique_ptr<SceneRenderer> SceneRenderer::createForWindow(RenderWindow& wind
         PLATFORM_LOG_ERROR("render: no renderer for the window (%s)", SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+        const int largest = std::min(info.max_texture_width > 0 ? info.max_texture_width : kLargestLabelSide,
+                                     info.max_texture_height > 0 ? info.max_texture_height : kLargestLabelSide);
+        impl->largestLabelSide = std::min(impl->largestLabelSide, largest);
+        PLATFORM_LOG_INFO("render: window drawn by the %s renderer", info.name ? info.name : "unknown");
+    }
     return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(impl)));
 }
 
@@ -569,6 +786,7 @@ int SceneRenderer::width() const { return impl_->outWidth(); }
 int SceneRenderer::height() const { return impl_->outHeight(); }
 const AffineTransform& SceneRenderer::worldToPixels() const { return impl_->toPixels; }
 bool SceneRenderer::isOffscreen() const { return impl_->offscreen; }
+void SceneRenderer::setBlits(bool on) { impl_->blits = on; }
 void SceneRenderer::setClearColor(const Color4B& color) { impl_->clear = color; }
 FontLibrary& SceneRenderer::fonts() { return impl_->fonts; }
 

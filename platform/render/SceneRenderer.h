@@ -45,6 +45,9 @@ public:
     bool isOffscreen() const;
 
     void setClearColor(const Color4B& color);
+    /// On (the default), quads that stay axis-aligned are drawn as blits and rectangle fills; off,
+    /// every quad goes through the triangle filler, the slower reference the blits are compared to.
+    void setBlits(bool on);
     FontLibrary& fonts();
 
     struct Impl;

@@ -167,9 +167,10 @@ TEST_F(PlayerData, SaveRunsTheUpdateOfEveryColumn) {
     EXPECT_EQ(log.statements[0],
               "UPDATE user SET level=?100, exp=?101, alchemy_level=?102, alchemy_exp=?103, "
               "money=?104, title=?105, pay_item=?106, created_at=?107, updated_at=?108, "
-              "ap_recover_at=?109, nickname=?110, version=?111 WHERE id=" +
-                  std::to_string(handle.get_id()) + ";");
+              "ap_recover_at=?109, nickname=?110, version=?111 WHERE id=?99;");
     EXPECT_EQ(_User::count("money = %d", 1234), 1);
+    EXPECT_EQ(_User::count("money = %d AND id = %d", 1234, static_cast<int>(handle.get_id())), 1)
+        << "the bound id picks the saved row";
 }
 
 TEST_F(PlayerData, DestroyRemovesTheRowAndEmptiesTheHandle) {

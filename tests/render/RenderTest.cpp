@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -360,5 +361,77 @@ TEST_F(RenderTest, LargeScaledPicturesKeepEveryPartInPlace) {
             }
         }
         TextureCache::shared().removeAllTextures();
+    }
+}
+
+TEST_F(RenderTest, AVeryWideLabelIsCutToADrawableTextureAndLogged) {
+    // 10,000 wide characters at twice the design size: a line of about 240,000 pixels.
+    useFrame(640, 960);
+    std::vector<std::string> warnings;
+    Log::setSink([&](LogLevel level, const std::string& message) {
+        if (level >= LogLevel::Warn) warnings.push_back(message);
+    });
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += "錬";
+    struct Case {
+        const char* what;
+        float fontSize, anchorX, x;
+        bool startShown;
+    };
+    const Case cases[] = {
+        {"anchored at its start", 12, 0, 0, true},
+        {"centred, the line reaching far out on both sides", 13, 0.5f, 160, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        warnings.clear();
+        scene_->removeAllChildren();
+        Label* label = Label::createWithTTF(text, "kivoResources/font/mplus-2c-heavy.ttf", c.fontSize);
+        ASSERT_NE(label, nullptr);
+        label->setAnchorPoint(Point(c.anchorX, 0.5f));
+        label->setPosition(c.x, 240);
+        scene_->addChild(label);
+        draw();
+        draw();
+        int lit = 0;
+        for (int x = 0; x < 48; ++x) lit += renderer_->pixelAt(x, 479).r > 128 ? 1 : 0;
+        if (c.startShown) {
+            EXPECT_GT(lit, 4) << "the start of the text is drawn";
+        }
+        EXPECT_TRUE(near(renderer_->pixelAt(320, 160), kGrey)) << "nothing drawn away from the line";
+        ASSERT_EQ(warnings.size(), 1u) << "the cut is logged once, not every frame";
+        EXPECT_NE(warnings[0].find("cut"), std::string::npos) << warnings[0];
+    }
+}
+
+TEST_F(RenderTest, ScrollViewsFarAwayHugeOrNotANumberClipSafely) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Point position;
+        float scale;
+        bool coversTheMiddle;
+    };
+    const Case cases[] = {
+        {"placed at 3e38", Point(3e38f, 3e38f), 1, false},
+        {"placed at NaN", Point(kNaN, kNaN), 1, false},
+        {"scaled by 1e37", Point(20, 20), 1e37f, true},
+        {"scaled by NaN", Point(20, 20), kNaN, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene_->removeAllChildren();
+        ScrollView* view = ScrollView::create(Size(50, 50), LayerColor::create(kRed, 200, 200));
+        ASSERT_NE(view, nullptr);
+        view->setPosition(c.position);
+        view->setScale(c.scale);
+        scene_->addChild(view);
+        draw();
+        EXPECT_TRUE(near(at(10, 10), kGrey)) << describe(at(10, 10));
+        if (c.coversTheMiddle) {
+            EXPECT_TRUE(near(at(160, 240), kRed)) << describe(at(160, 240));
+        } else {
+            EXPECT_TRUE(near(at(160, 240), kGrey)) << describe(at(160, 240));
+        }
     }
 }
