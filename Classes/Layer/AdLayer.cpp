@@ -5,6 +5,7 @@
 #include "Util/Server.h"
 #include "Web/TrustedAddress.h"
 #include "Web/WebView.h"
+#include "Web/WebViewPlacement.h"
 #include "platform/base/Log.h"
 
 namespace layer {
@@ -147,14 +148,7 @@ void AdLayer::setContentSize(const platform::Size& size) {
     updateRect();
 }
 
-void AdLayer::updateRect() {
-    if (!webView_) return;
-    const platform::Rect box = getBoundingBox();
-    webView_->setRect(static_cast<float>(static_cast<int>(box.origin.x)),
-                      static_cast<float>(static_cast<int>(box.origin.y + box.size.height)),
-                      static_cast<float>(static_cast<int>(box.size.width)),
-                      static_cast<float>(static_cast<int>(box.size.height)));
-}
+void AdLayer::updateRect() { web::WebViewPlacement::follow(webView_, getBoundingBox()); }
 
 void AdLayer::hideBanner() {
     unscheduleUpdate();

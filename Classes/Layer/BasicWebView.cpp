@@ -5,6 +5,7 @@
 #include "Util/Util.h"
 #include "Web/TrustedAddress.h"
 #include "Web/WebView.h"
+#include "Web/WebViewPlacement.h"
 #include "platform/base/Log.h"
 #include "platform/layout/LayoutReader.h"
 
@@ -78,14 +79,7 @@ void BasicWebView::setContentSize(const platform::Size& size) {
     updateRect();
 }
 
-void BasicWebView::updateRect() {
-    if (!webView_) return;
-    const platform::Rect box = getBoundingBox();
-    webView_->setRect(static_cast<float>(static_cast<int>(box.origin.x)),
-                      static_cast<float>(static_cast<int>(box.origin.y + box.size.height)),
-                      static_cast<float>(static_cast<int>(box.size.width)),
-                      static_cast<float>(static_cast<int>(box.size.height)));
-}
+void BasicWebView::updateRect() { web::WebViewPlacement::follow(webView_, getBoundingBox()); }
 
 void BasicWebView::onClose() { removeFromParentAndCleanup(true); }
 

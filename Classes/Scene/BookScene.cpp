@@ -5,8 +5,6 @@
 #include "Analytics/GA.h"
 #include "Event/Event.h"
 #include "Event/EventManager.h"
-#include "Layer/GlobalMenuLayer.h"
-#include "Layer/HeaderLayer.h"
 #include "Layer/ItemDetailDialog.h"
 #include "Layer/SelectIndex.h"
 #include "Model/_Item.h"
@@ -32,23 +30,9 @@ BookScene* BookScene::create() {
 BookScene::~BookScene() { event::EventManager::sharedManager()->removeListener(this); }
 
 void BookScene::onEnter() {
-    if (platform::Node* root = loadKIVO(kLayoutPath, myui::createCustomClassLibrary())) {
-        root->setContentSize(platform::Size(320, 480));
-        root->setAnchorPoint(platform::Point(0.5f, 0.5f));
-        root->setPosition(getContentCenterWithoutMessageBox());
-        layoutRoot_ = root;
-        addChild(root);
-    }
+    layoutRoot_ = addLayoutRoot(kLayoutPath, myui::createCustomClassLibrary());
     addAdLayer();
-    if (layer::HeaderLayer* header = layer::HeaderLayer::create()) {
-        addChild(header, 100);
-        setHeader(header);
-    }
-    if (layer::GlobalMenuLayer* menu = layer::GlobalMenuLayer::create()) {
-        menu->setSelectIndex(layer::IndexBook);
-        addChild(menu, 100);
-        setGlobalMenu(menu);
-    }
+    addHeaderAndGlobalMenu(layer::IndexBook);
     addSubMenu(kSubMenu, myui::createCustomClassLibrary());
     scheduleUpdate();
     initEvent();

@@ -7,8 +7,6 @@
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Layer/BasicWebView.h"
-#include "Layer/GlobalMenuLayer.h"
-#include "Layer/HeaderLayer.h"
 #include "Layer/SelectIndex.h"
 #include "Layer/VersionUpInfoDialog.h"
 #include "Model/_SystemText.h"
@@ -28,22 +26,9 @@ EtcScene* EtcScene::create() {
 std::string EtcScene::webAddress(const char* path) { return std::string(settings::kWebBaseUrl) + path; }
 
 void EtcScene::onEnter() {
-    if (platform::Node* root = loadKIVO(kLayoutPath, myui::createCustomClassLibrary())) {
-        root->setContentSize(platform::Size(320, 480));
-        root->setAnchorPoint(platform::Point(0.5f, 0.5f));
-        root->setPosition(getContentCenterWithoutMessageBox());
-        addChild(root);
-    }
+    addLayoutRoot(kLayoutPath, myui::createCustomClassLibrary());
     addAdLayer();
-    if (layer::HeaderLayer* header = layer::HeaderLayer::create()) {
-        addChild(header, 100);
-        setHeader(header);
-    }
-    if (layer::GlobalMenuLayer* menu = layer::GlobalMenuLayer::create()) {
-        menu->setSelectIndex(layer::IndexEtc);
-        addChild(menu, 100);
-        setGlobalMenu(menu);
-    }
+    addHeaderAndGlobalMenu(layer::IndexEtc);
     addSubMenu(kSubMenu, myui::createCustomClassLibrary());
     scheduleUpdate();
     event::EventManager::sharedManager()->sendEvent(

@@ -268,15 +268,6 @@ INSTANTIATE_TEST_SUITE_P(Frames, BookAudit, ::testing::Values(platform::Size(640
 
 namespace {
 
-platform::ControlButton* menuButton(platform::Node* root, const std::string& title) {
-    if (!root) return nullptr;
-    if (auto* button = platform::dyncast<platform::ControlButton>(root))
-        if (button->getTitleForState(platform::ControlState::Normal) == title) return button;
-    for (const auto& child : root->getChildren())
-        if (platform::ControlButton* found = menuButton(child.get(), title)) return found;
-    return nullptr;
-}
-
 // The running scene once it is a `T`, stepping up to five seconds of frames.
 template <class T>
 T* waitForScreen() {
@@ -289,11 +280,11 @@ T* waitForScreen() {
 
 TEST_F(BookTest, TheGlobalMenuOpensTheBookAndTheOtherMenu) {
     ASSERT_NE(game_.open("alchemy"), nullptr);
-    LaunchedGame::tap(menuButton(platform::Director::getInstance().getRunningScene(), "Book"));
+    LaunchedGame::tap(LaunchedGame::buttonTitled(platform::Director::getInstance().getRunningScene(), "Book"));
     scene::BookScene* book = waitForScreen<scene::BookScene>();
     ASSERT_NE(book, nullptr);
     LaunchedGame::step(2);
-    LaunchedGame::tap(menuButton(book, "Other"));
+    LaunchedGame::tap(LaunchedGame::buttonTitled(book, "Other"));
     EXPECT_NE(waitForScreen<scene::EtcScene>(), nullptr);
 }
 

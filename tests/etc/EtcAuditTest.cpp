@@ -28,15 +28,6 @@ const testsupport::TempDir& dataFolder() {
     return *folder;
 }
 
-platform::ControlButton* buttonTitled(platform::Node* root, const std::string& title) {
-    if (!root) return nullptr;
-    if (auto* button = platform::dyncast<platform::ControlButton>(root))
-        if (button->getTitleForState(platform::ControlState::Normal) == title) return button;
-    for (const auto& child : root->getChildren())
-        if (platform::ControlButton* found = buttonTitled(child.get(), title)) return found;
-    return nullptr;
-}
-
 layer::BasicWebView* openPage(platform::Node* scene) {
     for (const auto& child : scene->getChildren())
         if (auto* page = platform::dyncast<layer::BasicWebView>(child.get())) return page;
@@ -78,7 +69,7 @@ TEST_P(EtcAudit, EveryStateOfTheOtherMenuPassesTheAudit) {
 
     for (const char* title : {"Help", "Credits", "News"}) {
         // The tap adds the page layer; the stand-in view has not loaded it before the next frame.
-        platform::TestHarness::tap(buttonTitled(etc, title));
+        platform::TestHarness::tap(LaunchedGame::buttonTitled(etc, title));
         LaunchedGame::step();
         layer::BasicWebView* page = openPage(etc);
         ASSERT_NE(page, nullptr) << title;
@@ -87,7 +78,7 @@ TEST_P(EtcAudit, EveryStateOfTheOtherMenuPassesTheAudit) {
         frames(2);
         ASSERT_TRUE(page->getPanel()->isVisible()) << title;
         EXPECT_UI_AUDIT(audit, std::string("page shown: ") + title);
-        LaunchedGame::tap(buttonTitled(page->getPanel(), "Close"));
+        LaunchedGame::tap(LaunchedGame::buttonTitled(page->getPanel(), "Close"));
         EXPECT_EQ(openPage(etc), nullptr) << title;
     }
 

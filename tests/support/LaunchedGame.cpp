@@ -16,6 +16,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/RecordingAudioEngine.h"
 #include "platform/files/FileUtils.h"
+#include "platform/scene/ControlButton.h"
 #include "platform/scene/TextureCache.h"
 #include "platform/testing/TestHarness.h"
 
@@ -73,6 +74,15 @@ void LaunchedGame::tap(const platform::Node* node) {
     ASSERT_NE(node, nullptr);
     platform::TestHarness::tap(node);
     step(2);
+}
+
+platform::ControlButton* LaunchedGame::buttonTitled(platform::Node* root, const std::string& title) {
+    if (!root) return nullptr;
+    if (auto* button = platform::dyncast<platform::ControlButton>(root))
+        if (button->getTitleForState(platform::ControlState::Normal) == title) return button;
+    for (const auto& child : root->getChildren())
+        if (platform::ControlButton* found = buttonTitled(child.get(), title)) return found;
+    return nullptr;
 }
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@ class AppDelegate;
 
 namespace platform {
 class AudioEngine;
+class ControlButton;
 class Node;
 class Scene;
 class View;
@@ -42,6 +43,9 @@ public:
     static void step(int frames = 1);
     /// A tap at the node's centre, then two frames.
     static void tap(const platform::Node* node);
+
+    /// Depth first: the first button under `root` whose normal title is `title`.
+    static platform::ControlButton* buttonTitled(platform::Node* root, const std::string& title);
 
     UiAudit* audit() const { return audit_.get(); }
 
