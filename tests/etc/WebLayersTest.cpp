@@ -117,8 +117,8 @@ const std::string kHelp = scene::EtcScene::webAddress(scene::EtcScene::kHelpPath
 
 TEST_F(WebLayersTest, TheGamesPageLoadsInsideAndItsCloseMessageClosesTheLayer) {
     platform::RefPtr<layer::BasicWebView> page(openPage(kHelp));
-    DesktopWebView* native = newestView();
-    ASSERT_NE(native, nullptr);
+    platform::RefPtr<DesktopWebView> native(newestView());  // read after the game destroys it
+    ASSERT_TRUE(native);
     EXPECT_EQ(native->loads(), std::vector<std::string>{kHelp});
     EXPECT_TRUE(native->isVisible());
     EXPECT_FALSE(page->getOverlay()->isVisible());
@@ -134,8 +134,8 @@ TEST_F(WebLayersTest, TheGamesPageLoadsInsideAndItsCloseMessageClosesTheLayer) {
 
 TEST_F(WebLayersTest, LinksLeaveForTheBrowserOnlyAsWebAddresses) {
     platform::RefPtr<layer::BasicWebView> page(openPage(kHelp));
-    DesktopWebView* native = newestView();
-    ASSERT_NE(native, nullptr);
+    platform::RefPtr<DesktopWebView> native(newestView());  // read after the game destroys it
+    ASSERT_TRUE(native);
     // What the page navigates to; only the first two may leave the game, and none loads inside.
     for (const char* link : {"https://elsewhere.example/news", "http://elsewhere.example/?u=http://127.0.0.1:8630/web/",
                              "intent://scan/#Intent;end", "file:///etc/passwd", "javascript:alert(1)"})
@@ -154,8 +154,8 @@ TEST_F(WebLayersTest, LinksLeaveForTheBrowserOnlyAsWebAddresses) {
 TEST_F(WebLayersTest, MessagesFromAPageThatIsNotTheGamesAreRefused) {
     // A page layer pointed at another site never loads it, so the view shows no page of ours.
     platform::RefPtr<layer::BasicWebView> foreign(openPage("https://elsewhere.example/"));
-    DesktopWebView* native = newestView();
-    ASSERT_NE(native, nullptr);
+    platform::RefPtr<DesktopWebView> native(newestView());  // read after the game destroys it
+    ASSERT_TRUE(native);
     EXPECT_EQ(launched(), std::vector<std::string>{"https://elsewhere.example/"});
     native->deliverMessage("quillbox://close");
     native->deliverMessage("quillbox://appccloud");
@@ -169,8 +169,8 @@ TEST_F(WebLayersTest, MessagesFromAPageThatIsNotTheGamesAreRefused) {
 
 TEST_F(WebLayersTest, AFailedBannerShowsThePlaceholderAndRetriesAfterThirtySeconds) {
     layer::AdLayer* ad = addBanner();
-    DesktopWebView* native = newestView();
-    ASSERT_NE(native, nullptr);
+    platform::RefPtr<DesktopWebView> native(newestView());  // read after the game destroys it
+    ASSERT_TRUE(native);
     native->failNextLoad();
     step();
     EXPECT_TRUE(ad->isRetrying());
@@ -192,8 +192,8 @@ TEST_F(WebLayersTest, AFailedBannerShowsThePlaceholderAndRetriesAfterThirtySecon
 TEST_F(WebLayersTest, ABannerClickReportsTheLastAdShownAndOpensTheBrowser) {
     addBanner();
     step();
-    DesktopWebView* native = newestView();
-    ASSERT_NE(native, nullptr);
+    platform::RefPtr<DesktopWebView> native(newestView());  // read after the game destroys it
+    ASSERT_TRUE(native);
     native->loadURL("https://advertiser.example/first");  // before any ad was named
     native->completePendingLoads();
     native->deliverMessage("quillbox://show:spring_sale");
@@ -217,8 +217,8 @@ TEST_F(WebLayersTest, BannerSdkMessagesHideTheBannerAndOpenTheirOwnView) {
         layer::AdLayer::removeWebView();
         layer::AdLayer* ad = addBanner();
         step();
-        DesktopWebView* native = newestView();
-        ASSERT_NE(native, nullptr);
+        platform::RefPtr<DesktopWebView> native(newestView());  // read after the game destroys it
+        ASSERT_TRUE(native);
         native->deliverMessage(c.message);
         EXPECT_EQ(sdkViews_, std::vector<std::string>{c.view}) << c.message;
         EXPECT_FALSE(native->isVisible()) << c.message;
