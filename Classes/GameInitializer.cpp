@@ -10,7 +10,9 @@
 #include "Model/_UpdateSql.h"
 #include "Model/_User.h"
 #include "Model/_UserShopInfo.h"
+#include "Layer/MyShopEconomy.h"
 #include "Scene/InitializeScene.h"
+#include "Scene/MyShopSceneEconomy.h"
 #include "Util/Server.h"
 #include "Util/Util.h"
 #include "platform/base/Log.h"
@@ -22,6 +24,7 @@ void GameInitializer::init() {
     model::_User::checkAndCreate();
     model::GlobalEntity::setStringObject(model::_User::get()->nickname, "_User::nickname");
     model::_UserShopInfo::checkAndCreate();
+    layer::MyShopEconomy::setShared(&scene::MyShopSceneEconomy::shared());
     upgradePlayerData();
     // Both run asynchronously: start-up never waits for the server.
     if (util::Server::isRegistered()) {

@@ -1,6 +1,7 @@
 #include "Layer/ShellLayoutExpectations.h"
 #include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
+#include "Scene/MyShopLayoutExpectations.h"
 #include "Scene/OtherScreensLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
@@ -19,6 +20,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     myui::registerRewardLayoutExpectations(table);
     model::registerSpriteLayoutExpectations(table);
     scene::registerOtherScreensLayoutExpectations(table);
+    scene::registerMyShopLayoutExpectations(table);
 }
 
 }  // namespace platform::layout

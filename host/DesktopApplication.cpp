@@ -56,6 +56,7 @@ void deliver(const InputScript::Command& c, Director& director, Application& app
         case K::Background: app.enterBackground(); break;
         case K::Foreground: app.enterForeground(); break;
         case K::Back: myui::BackGesture::perform(director.getRunningScene()); break;
+        case K::Clock: Clock::advance(static_cast<double>(c.seconds)); break;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -16,6 +17,11 @@ public:
     int item_id = 0;
     int quality = 0;
     int num = 0;
+
+    /// Rows of `table` per item over all qualities. A non-empty filter admits an item whose
+    /// category (sub-category) word occurs in the filter text, so "material,food" admits both.
+    static std::map<int, int> countsPerItem(const std::string& table, const std::string& category,
+                                            const std::string& subCategory);
 
     template <class V>
     void hibernate(V& v) {

@@ -18,6 +18,11 @@ public:
     int cost = 0;
     int sell_item_num = 0;
 
+    /// The row of `level`; empty when there is none.
+    static ptr get(int level);
+    /// The highest level whose requirements the totals meet; empty when none.
+    static ptr findCurrentLevel(int totalNum, int totalVisitor);
+
     template <class V>
     void hibernate(V& v) {
         v & MARROWDIN_NVP(id) & MARROWDIN_NVP(level) & MARROWDIN_NVP(sell_num)

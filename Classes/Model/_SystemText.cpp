@@ -99,6 +99,11 @@ const char* _SystemText::get(const char* key, const char* s, const char* t) {
     return format ? formatted(format, s ? s : "", t ? t : "") : fallback(key);
 }
 
+const char* _SystemText::get(const char* key, const char* s, int a, const char* t) {
+    const char* format = textOrKey(key, "sis");
+    return format ? formatted(format, s ? s : "", a, t ? t : "") : fallback(key);
+}
+
 bool _SystemText::formatMatches(const char* format, const char* kinds) {
     if (format == nullptr || kinds == nullptr) return false;
     const char* kind = kinds;

@@ -27,6 +27,7 @@ public:
     static const char* get(const char* key, int a, int b);
     static const char* get(const char* key, const char* s);
     static const char* get(const char* key, const char* s, const char* t);
+    static const char* get(const char* key, const char* s, int a, const char* t);
 
     /// True when `format`'s conversions take exactly the arguments `kinds` describes, in order:
     /// 'i' for an int (%d %i %u %x %X %o %c), 's' for a text (%s); "%%" takes none.

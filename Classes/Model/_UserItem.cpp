@@ -19,13 +19,6 @@ std::string joinIds(const std::vector<Id>& ids) {
     return joined;
 }
 
-/// True when a filter admits `word`: an empty filter admits everything. An item without a word
-/// would otherwise match every filter and show under every tab.
-bool admits(const std::string& filter, const std::string& word) {
-    if (filter.empty()) return true;
-    return !word.empty() && filter.find(word) != std::string::npos;
-}
-
 }  // namespace
 
 _UserItem::list _UserItem::addItems(int itemId, int quality, int n) {
@@ -82,19 +75,7 @@ _UserItem::list _UserItem::findSelectable(int itemId, int minQuality,
 }
 
 std::map<int, int> _UserItem::getItemCounts(const std::string& category, const std::string& subCategory) {
-    std::map<int, int> counts;
-    const auto rows = _CountUserItem::findByQuery(
-        "SELECT (rowid) as id, item_id, quality, count(id) as num FROM user_item GROUP BY item_id, quality;");
-    const bool filtered = !category.empty() || !subCategory.empty();
-    for (const auto& row : rows) {
-        if (filtered) {
-            _Item::ptr item = _Item::findOne(row->item_id);
-            if (!item || !admits(category, item->category) || !admits(subCategory, item->sub_category))
-                continue;
-        }
-        counts[row->item_id] += row->num;
-    }
-    return counts;
+    return _CountUserItem::countsPerItem("user_item", category, subCategory);
 }
 
 std::map<int, int> _UserItem::getItemCounts() {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/PlayerRecord.h"
+#include "Model/_Item.h"
+#include "Model/_UserItem.h"
 
 namespace model {
 
@@ -17,8 +21,27 @@ public:
     int quality = 0;
     int is_sold = 0;
     int price = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
+
+    /// Moves nothing itself: one stock row per inventory piece, written in one statement (none
+    /// when `pieces` is empty). The caller deletes the pieces in the same transaction.
+    static void add(const _UserItem::list& pieces);
+    static void remove(const list& rows);
+    /// Marks up to `n` unsold units of the item sold, the longest stocked first.
+    static void updateSoldItems(int itemId, std::int64_t n);
+    /// At least `n` unsold units of the item.
+    static bool enoughItems(int itemId, int n);
+    /// Stock rows of the item, sold ones included, counted no further than `limit`.
+    static int countUpTo(int itemId, int limit);
+    static bool haveSoldItems();
+    static list getSoldItems();
+    /// Units per item over all qualities, sold-but-uncollected ones included. A non-empty filter
+    /// admits an item whose category (sub-category) occurs in the filter text.
+    static std::map<int, int> getItemCounts(const std::string& category, const std::string& subCategory);
+    static std::map<int, int> getItemCounts();
+
+    _Item::ptr getItem() const { return _Item::findOne(item_id); }
 
     template <class V>
     void hibernate(V& v) {

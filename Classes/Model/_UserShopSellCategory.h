@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -17,8 +19,14 @@ public:
     int num = 0;
     int price = 0;
     int visitor = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
+
+    /// Rows by category, then sub-category.
+    using Index = std::map<std::string, std::map<std::string, ptr>>;
+
+    static ptr add(const std::string& category, const std::string& subCategory, int num, std::int64_t time);
+    static Index getAll();
 
     template <class V>
     void hibernate(V& v) {

@@ -7,6 +7,7 @@
 #include "Scene/BookScene.h"
 #include "Scene/EtcScene.h"
 #include "Scene/InitializeScene.h"
+#include "Scene/MyShopScene.h"
 #include "platform/base/Log.h"
 
 namespace scene {
@@ -19,6 +20,7 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
         {Scenes::Alchemy, [] { return static_cast<BaseScene*>(AlchemyScene::create()); }},
         {Scenes::Book, [] { return static_cast<BaseScene*>(BookScene::create()); }},
         {Scenes::Etc, [] { return static_cast<BaseScene*>(EtcScene::create()); }},
+        {Scenes::MyShop, [] { return static_cast<BaseScene*>(MyShopScene::create()); }},
     };
 }
 

@@ -97,6 +97,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             c.kind = verb == "background" ? K::Background : K::Foreground;
         } else if (verb == "back") {
             c.kind = K::Back;
+        } else if (verb == "clock") {
+            c.kind = K::Clock;
+            // A year either way is plenty for trying out anything that waits on real time.
+            if (!readInteger(in, c.seconds) || c.seconds < -31622400 || c.seconds > 31622400)
+                return fail("clock needs whole seconds, at most a year either way");
         } else {
             return fail("unknown command " + quoted(verb));
         }

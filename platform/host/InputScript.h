@@ -20,17 +20,19 @@ namespace platform {
 ///     <frame> background
 ///     <frame> foreground
 ///     <frame> back                   (the phone's back gesture)
+///     <frame> clock <seconds>        (moves the virtual clock, e.g. 86400 for a day)
 ///
 /// Frames count from 0; a command at frame F is delivered just before frame F runs. Points are
 /// design points (origin bottom-left). Commands of one frame keep their file order.
 class InputScript {
 public:
     struct Command {
-        enum class Kind { Down, Move, Up, Cancel, Tap, Background, Foreground, Back };
+        enum class Kind { Down, Move, Up, Cancel, Tap, Background, Foreground, Back, Clock };
         long frame = 0;
         Kind kind = Kind::Tap;
         int id = 0;
         Point at;
+        long seconds = 0;
         int line = 0;
     };
 

@@ -73,6 +73,10 @@ TEST_F(ContentCheckTest, NamesTheRowOfEverythingAPlayerCannotGet) {
     };
     const std::string piece =
         "INSERT INTO user_item (user_id, item_id, quality, created_at, updated_at) VALUES ";
+    // The player's shop: two levels, and a sellable item with one piece to start with.
+    const char* kShopLevels = "id\tlevel\tsell_num\tvisitor_num\tcost\tsell_item_num\n1\t1\t0\t0\t0\t3\n2\t2\t30\t20\t1000\t5\n";
+    const char* kSellableItem = "id\tname\ttype\tcategory\tmy_shop_price\tsell_time\n8\tVial\titem\tgoods\t80\t90\n";
+    const std::string sellablePiece = "id\tversion\tsql\n2\t2\t" + piece + "(1, 8, 50, 0, 0);\n";
     const std::vector<Case> cases = {
         {"the sound world", {}, {}},
         {"a material nothing supplies",
@@ -112,6 +116,17 @@ TEST_F(ContentCheckTest, NamesTheRowOfEverythingAPlayerCannotGet) {
          {{"Compound.tsv", "3\t1\t2\t0\t0\t3\t1\t1\t10\ta\n"}, {"Recipe.tsv", "3\t3\t100\n"}},
          {"compound 3 is known from the start but cannot be made once from the starting stock: item 1 "
           "\"Leaf\" 1 of 2"}},
+        {"shop levels while the starting stock holds nothing the shop can sell",
+         {{"shop_level.tsv", kShopLevels}},
+         {"the starting stock holds nothing the shop can sell"}},
+        {"shop levels and a sellable item in the starting stock",
+         {{"shop_level.tsv", kShopLevels}, {"Item.shop.tsv", kSellableItem}, {"update_sql.shop.tsv", sellablePiece}},
+         {}},
+        {"a gap in the shop levels",
+         {{"shop_level.tsv", kShopLevels + std::string("3\t4\t150\t100\t5000\t8\n")},
+          {"Item.shop.tsv", kSellableItem},
+          {"update_sql.shop.tsv", sellablePiece}},
+         {"shop level 3 is missing"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

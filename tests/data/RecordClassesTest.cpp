@@ -79,6 +79,10 @@ public:
         nvp.value = seed_ * 1000 + next();
         return *this;
     }
+    FillColumns& operator&(const sql_nvp<std::int64_t>& nvp) {
+        nvp.value = seed_ * 1000 + next();
+        return *this;
+    }
     FillColumns& operator&(const sql_nvp<double>& nvp) {
         nvp.value = seed_ + next() + 0.25;
         return *this;

@@ -21,10 +21,11 @@ TEST(InputScript, ReadsCommandsAndOrdersThemByFrame) {
         "14 up 1 15 -4\n"
         "15 cancel 2 300 400\n"
         "60 background\n"
-        "90 foreground\n",
+        "90 foreground\n"
+        "95 clock -3600\n",
         error);
     ASSERT_TRUE(script.has_value()) << error;
-    ASSERT_EQ(script->commands().size(), 8u);
+    ASSERT_EQ(script->commands().size(), 9u);
     const auto at10 = script->commandsAt(10);
     ASSERT_EQ(at10.size(), 2u);
     EXPECT_EQ(at10[0].id, 1) << "same-frame commands keep their file order";
@@ -37,6 +38,8 @@ TEST(InputScript, ReadsCommandsAndOrdersThemByFrame) {
     EXPECT_EQ(script->commandsAt(30)[0].kind, Kind::Tap);
     EXPECT_EQ(script->commandsAt(60)[0].kind, Kind::Background);
     EXPECT_EQ(script->commandsAt(90)[0].kind, Kind::Foreground);
+    EXPECT_EQ(script->commandsAt(95)[0].kind, Kind::Clock);
+    EXPECT_EQ(script->commandsAt(95)[0].seconds, -3600);
     EXPECT_TRUE(script->commandsAt(11).empty());
     EXPECT_EQ(script->commands().front().frame, 10);
 }
@@ -58,6 +61,9 @@ TEST(InputScript, NamesTheLineOfAMistake) {
         {"3 tap 1 2y", "line 1: tap needs x and y"},
         {"3 background now", "line 1: unexpected \"now\" at the end"},
         {"0 tap 1 2\n1 up 5000 1 1", "line 2: up needs a touch id from 0 to 1000"},
+        {"3 clock", "line 1: clock needs whole seconds, at most a year either way"},
+        {"3 clock 1.5", "line 1: clock needs whole seconds, at most a year either way"},
+        {"3 clock 99999999", "line 1: clock needs whole seconds, at most a year either way"},
     };
     for (const auto& c : cases) {
         std::string error;

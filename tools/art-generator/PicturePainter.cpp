@@ -2,6 +2,7 @@
 
 #include "CharaSheetPainter.h"
 #include "ItemShapes.h"
+#include "MyShopPainter.h"
 
 #include <algorithm>
 #include <sstream>
@@ -62,6 +63,7 @@ std::unique_ptr<Canvas> PicturePainter::paint(const Picture& p) const {
         case PictureKind::Button: button(c, p); break;
         case PictureKind::Frame: frame(c, p); break;
         case PictureKind::Dice: dice(c, p); break;
+        case PictureKind::MyShopRoom: MyShopPainter(s_).paint(c, p.seed); break;
     }
     return canvas;
 }

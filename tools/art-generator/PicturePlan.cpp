@@ -143,8 +143,8 @@ PicturePlan PicturePlan::fromData(const std::vector<std::filesystem::path>& fold
     }
     for (const auto& row : rowsOf(folders, "shop_level")) {
         int level = toInt(get(row, "level"));
-        plan.add(a + format("base/myshop%d.png", level), PictureKind::Background, 320, 568, format("My shop Lv %d", level),
-                 80 + level);
+        plan.add(a + format("base/myshop%d.png", level), PictureKind::MyShopRoom, 320, 568, format("My shop Lv %d", level),
+                 level);
     }
     // Emotion balloons come as three frames per emotion; the first four emotions always exist.
     std::set<int> emotions = {0, 1, 2, 3};

@@ -24,6 +24,7 @@ enum class PictureKind {
     Button,
     Frame,
     Dice,
+    MyShopRoom,
 };
 
 /// \brief One picture to write, with its size in points (the large folder doubles it).

@@ -167,7 +167,35 @@ std::vector<std::string> ContentCheck::run() {
                     itemName(material) + " " + std::to_string(have) + " of " + std::to_string(need));
         }
     }
+    checkShop(problems);
     return problems;
+}
+
+void ContentCheck::checkShop(std::vector<std::string>& problems) const {
+    const std::vector<TableRow> levels = loadTableRows(folders_, "shop_level");
+    if (levels.empty()) return;
+    // The player's shop starts at level 1 and rises one level at a time.
+    std::set<long long> present;
+    for (const TableRow& level : levels) present.insert(level.integer("level"));
+    for (long long level = 1; level <= static_cast<long long>(levels.size()); ++level)
+        if (!present.count(level))
+            problems.push_back(where(levels.front()) + "shop level " + std::to_string(level) +
+                               " is missing: the shop levels must run from 1 without a gap");
+    for (const TableRow& level : levels)
+        if (level.integer("sell_item_num") < 1)
+            problems.push_back(where(level) + "shop level " + level.get("level") + " has no room on display");
+    // The first shop lessons put an item on display and stock it from what the player holds.
+    bool sellable = false;
+    for (const TableRow& item : loadTableRows(folders_, "Item")) {
+        auto owned = start_.find(item.integer("id"));
+        if (owned != start_.end() && owned->second > 0 && item.integer("my_shop_price") > 0 &&
+            item.integer("sell_time") > 0)
+            sellable = true;
+    }
+    if (!sellable)
+        problems.push_back(where(levels.front()) +
+                           "the starting stock holds nothing the shop can sell (an item with my_shop_price and "
+                           "sell_time above 0)");
 }
 
 }  // namespace content

@@ -17,6 +17,8 @@ namespace content {
 /// area item reward, an "item" enemy or mission reward, or the result of a compound whose recipe
 /// and materials all have sources. Every material of every compound and every additive needs one,
 /// and every compound known at the start must be makeable once from the starting stock alone.
+/// When the data has shop levels, they run from 1 and the starting stock holds an item the
+/// player's shop can sell.
 class ContentCheck {
 public:
     ContentCheck(std::vector<std::filesystem::path> dataFolders, std::filesystem::path playerSchema);
@@ -31,6 +33,8 @@ private:
     void readStartingStock();
     void collectSources();
     bool compoundReachable(const TableRow& compound) const;
+    /// The shop levels and the stock the first shop lessons need.
+    void checkShop(std::vector<std::string>& problems) const;
     std::string itemName(long long id) const;
 
     std::vector<std::filesystem::path> folders_;

@@ -76,8 +76,10 @@ InputFuzzEntry::Outcome InputFuzzEntry::run(const std::string& input) {
                 case K::Background: platform::Director::getInstance().stopAnimation(); break;
                 case K::Foreground: platform::Director::getInstance().startAnimation(); break;
                 case K::Back: myui::BackGesture::perform(platform::Director::getInstance().getRunningScene()); break;
+                case K::Clock: platform::TestHarness::advanceClock(static_cast<double>(c.seconds)); break;
             }
-            if (c.kind != K::Background && c.kind != K::Foreground && c.kind != K::Back) ++outcome.touchesDelivered;
+            if (c.kind != K::Background && c.kind != K::Foreground && c.kind != K::Back && c.kind != K::Clock)
+                ++outcome.touchesDelivered;
         }
         platform::TestHarness::step(1);
     }
