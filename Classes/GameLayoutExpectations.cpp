@@ -1,4 +1,5 @@
 #include "Layer/ShellLayoutExpectations.h"
+#include "Model/BattleLayoutExpectations.h"
 #include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "Scene/MyShopLayoutExpectations.h"
@@ -20,6 +21,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     myui::registerRewardLayoutExpectations(table);
     model::registerSpriteLayoutExpectations(table);
     scene::registerOtherScreensLayoutExpectations(table);
+    model::registerBattleLayoutExpectations(table);
     scene::registerMyShopLayoutExpectations(table);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -19,9 +20,9 @@ public:
     int show_message_after = 0;
     int received_reward = 0;
     int clear_count = 0;
-    int created_at = 0;
-    int updated_at = 0;
-    int expire_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
+    std::int64_t expire_at = 0;
 
     template <class V>
     void hibernate(V& v) {

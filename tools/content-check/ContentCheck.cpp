@@ -168,6 +168,7 @@ std::vector<std::string> ContentCheck::run() {
         }
     }
     checkShop(problems);
+    checkBattle(problems);
     return problems;
 }
 
