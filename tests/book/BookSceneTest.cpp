@@ -2,6 +2,7 @@
 // "where found" lines from the master data and the player's progress, and the UI audit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ const testsupport::TempDir& dataFolder() {
     static const testsupport::TempDir* folder = new testsupport::TempDir("book-test");
     return *folder;
 }
+
+std::filesystem::path shots() { return testsupport::binaryDir() / "test-output" / "book"; }
 
 marrowdin::Database& playerDb() { return manager::DataManager::sharedManager()->getGameDataConnection(); }
 
@@ -94,7 +97,7 @@ void offerShopItem(int shopItemId) {
 class BookTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game_.start(dataFolder(), platform::Size(640, 960), false));
+        ASSERT_TRUE(game_.start(dataFolder(), platform::Size(640, 960), shots()));
         clearPlayerRows();
     }
     scene::BookScene* openBook() {
@@ -231,12 +234,11 @@ protected:
 };
 
 TEST_P(BookAudit, EveryStateOfTheBookPassesTheAudit) {
-    ASSERT_TRUE(game_.start(dataFolder(), GetParam(), true));
+    ASSERT_TRUE(game_.start(dataFolder(), GetParam(), shots()));
     clearPlayerRows();
     for (int id : {kMoonleaf, kGlowMoss, kPureSpirit, 31, 40}) give(id);
     reachArea(1, true);
-    testsupport::UiAudit& audit = *game_.audit();
-    audit.setScreenshotFolder(testsupport::binaryDir() / "test-output" / "book");
+    testsupport::UiAudit& audit = game_.audit();
     auto* book = platform::dyncast<scene::BookScene>(game_.open("book"));
     ASSERT_NE(book, nullptr);
     EXPECT_UI_AUDIT(audit, "book");

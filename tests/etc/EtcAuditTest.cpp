@@ -39,8 +39,7 @@ protected:
     void SetUp() override {
         host_ = std::make_unique<platform::DesktopHost>(
             platform::HostBridge::shared(), platform::DesktopHost::Options{dataFolder().str() + "/", "1.0.0", false});
-        ASSERT_TRUE(game_.start(dataFolder(), GetParam(), true));
-        game_.audit()->setScreenshotFolder(testsupport::binaryDir() / "test-output" / "etc");
+        ASSERT_TRUE(game_.start(dataFolder(), GetParam(), testsupport::binaryDir() / "test-output" / "etc"));
     }
     void TearDown() override {
         util::Util::setServerAppVersion("0.0.0");
@@ -64,7 +63,7 @@ protected:
 TEST_P(EtcAudit, EveryStateOfTheOtherMenuPassesTheAudit) {
     auto* etc = platform::dyncast<scene::EtcScene>(game_.open("other"));
     ASSERT_NE(etc, nullptr);
-    testsupport::UiAudit& audit = *game_.audit();
+    testsupport::UiAudit& audit = game_.audit();
     EXPECT_UI_AUDIT(audit, "other menu");
 
     for (const char* title : {"Help", "Credits", "News"}) {

@@ -2,72 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include "AppDelegate.h"
-#include "Event/EventManager.h"
-#include "Model/GlobalEntity.h"
-#include "Scene/LoadingScene.h"
 #include "Scene/SceneChangeRequest.h"
-#include "Scene/SceneFactory.h"
 #include "TestPaths.h"
-#include "UiAudit.h"
-#include "platform/app/Application.h"
 #include "platform/app/Director.h"
-#include "platform/app/View.h"
-#include "platform/audio/AudioEngine.h"
-#include "platform/audio/RecordingAudioEngine.h"
-#include "platform/files/FileUtils.h"
 #include "platform/scene/ControlButton.h"
-#include "platform/scene/TextureCache.h"
 #include "platform/testing/TestHarness.h"
 
 namespace testsupport {
 
-LaunchedGame::LaunchedGame() = default;
-
-LaunchedGame::~LaunchedGame() { stop(); }
-
-bool LaunchedGame::start(const TempDir& dataFolder, const platform::Size& frame, bool withAudit) {
-    previousAudio_ = platform::AudioEngine::setShared(std::make_unique<platform::RecordingAudioEngine>());
+bool LaunchedGame::start(const TempDir& dataFolder, const platform::Size& frame, const std::filesystem::path& shots) {
     started_ = true;
-    platform::FileUtils::shared().setWritablePath(dataFolder.str() + "/");
-    if (withAudit) audit_ = std::make_unique<UiAudit>(static_cast<int>(frame.width), static_cast<int>(frame.height));
-    platform::TextureCache::shared().removeAllTextures();
-    platform::Director::getInstance().reset();
-    view_ = platform::View::create(frame, 4096);
-    platform::Director::getInstance().setView(view_.get());
-    delegate_ = std::make_unique<AppDelegate>(assetsDir().string());
-    platform::Application::getInstance().setDelegate(delegate_.get());
-    const bool launched = platform::Application::getInstance().launch();
+    const bool launched = launch_.start(frame, dataFolder.path(), shots);
     EXPECT_TRUE(launched);
-    step();
+    if (launched) step();
     return launched;
+}
+
+void LaunchedGame::stop() {
+    if (!started_) return;
+    started_ = false;
+    launch_.stop();
 }
 
 platform::Scene* LaunchedGame::open(const std::string& name) {
     EXPECT_TRUE(scene::SceneChangeRequest::post(name)) << name;
     step(4);
     return platform::Director::getInstance().getRunningScene();
-}
-
-void LaunchedGame::stop() {
-    if (!started_) return;
-    started_ = false;
-    platform::Application::getInstance().terminate();
-    delegate_.reset();
-    platform::Director::getInstance().reset();
-    platform::Director::getInstance().setView(nullptr);
-    scene::LoadingScene::currentScene = nullptr;
-    scene::SceneFactory::restoreDefaults();
-    event::EventManager::sharedManager()->removeQueue();
-    event::EventManager::sharedManager()->removeAllListener();
-    model::GlobalEntity::removeAllObjects();
-    audit_.reset();
-    view_ = nullptr;
-    platform::AudioEngine::setShared(std::move(previousAudio_));
-}
-
-void LaunchedGame::step(int frames) {
-    for (int i = 0; i < frames; ++i) platform::Director::getInstance().step(1.0f / 60);
 }
 
 void LaunchedGame::tap(const platform::Node* node) {

@@ -1,59 +1,50 @@
 #pragma once
 
-#include <memory>
+#include <filesystem>
 #include <string>
 
-#include "platform/base/RefPtr.h"
+#include "AuditedLaunch.h"
 #include "platform/base/Geometry.h"
 
-class AppDelegate;
-
 namespace platform {
-class AudioEngine;
 class ControlButton;
 class Node;
 class Scene;
-class View;
 }  // namespace platform
 
 namespace testsupport {
 
 class TempDir;
-class UiAudit;
 
-/// \brief The real game started in one data folder at one device frame, as a player meets it.
+/// \brief The real game started in one data folder at one device frame, moved to a screen by name.
 ///
-/// `start` launches the application (quiet audio, the built assets), optionally makes a UI audit
-/// for the frame first, and `open` moves to a screen through the scene-change request. `stop`
-/// (also the destructor) puts the bus, the director and the audio back. The database connections
-/// live for the process, so tests of one executable share the data folder given.
+/// The start-up and the clean-up are the audited launch's; this adds the scene-change request and
+/// taps. The database connections live for the process, so tests of one executable share the
+/// data folder given.
 class LaunchedGame {
 public:
-    LaunchedGame();
-    ~LaunchedGame();
+    LaunchedGame() = default;
+    ~LaunchedGame() { stop(); }
     LaunchedGame(const LaunchedGame&) = delete;
     LaunchedGame& operator=(const LaunchedGame&) = delete;
 
-    /// False (with a test failure) when the game does not launch.
-    bool start(const TempDir& dataFolder, const platform::Size& frame, bool withAudit);
+    /// False (with a test failure) when the game does not launch; screenshots go to `shots`.
+    bool start(const TempDir& dataFolder, const platform::Size& frame, const std::filesystem::path& shots);
     /// Posts the change to the screen named `name` ("book", "other", ...) and steps until it runs.
     platform::Scene* open(const std::string& name);
+    /// Puts the process-wide state back; once per start.
     void stop();
 
-    static void step(int frames = 1);
+    static void step(int frames = 1) { AuditedLaunch::step(frames); }
     /// A tap at the node's centre, then two frames.
     static void tap(const platform::Node* node);
-
     /// Depth first: the first button under `root` whose normal title is `title`.
     static platform::ControlButton* buttonTitled(platform::Node* root, const std::string& title);
 
-    UiAudit* audit() const { return audit_.get(); }
+    UiAudit& audit() { return launch_.audit(); }
 
 private:
-    std::unique_ptr<platform::AudioEngine> previousAudio_;
-    std::unique_ptr<UiAudit> audit_;
-    platform::RefPtr<platform::View> view_;
-    std::unique_ptr<AppDelegate> delegate_;
+    AuditedLaunch launch_;
     bool started_ = false;
 };
 
