@@ -5,6 +5,7 @@
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "Scene/CityLayoutExpectations.h"
 #include "Scene/MyShopLayoutExpectations.h"
+#include "Scene/OtherScreensLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/MessageBoxLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
@@ -22,6 +23,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerAlchemyLayoutExpectations(table);
     myui::registerRewardLayoutExpectations(table);
     model::registerSpriteLayoutExpectations(table);
+    scene::registerOtherScreensLayoutExpectations(table);
     model::registerBattleLayoutExpectations(table);
     myui::registerMessageBoxLayoutExpectations(table);
     scene::registerCityLayoutExpectations(table);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "Secrets.h"
+#include "WebPages.h"
 
 namespace gameserver {
 
@@ -104,6 +105,8 @@ void GameServer::routes() {
         }
         refuse(response, "server error", 500);
     });
+
+    WebPages::addRoutes(http);
 
     http.Post(api + "auth/register", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string displayId = Secrets::randomHex(8);

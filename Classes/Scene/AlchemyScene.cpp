@@ -99,7 +99,7 @@ void AlchemyScene::onEnter() {
         layoutRoot_ = root;
         addChild(root);
     }
-    addBanner();
+    addAdLayer();
     if (layer::HeaderLayer* header = layer::HeaderLayer::create()) {
         addChild(header, 100);
         setHeader(header);

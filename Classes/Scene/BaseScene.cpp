@@ -2,6 +2,9 @@
 
 #include "Event/EventManager.h"
 #include "Manager/MessageBoxManager.h"
+#include "Layer/AdLayer.h"
+#include "Layer/GlobalMenuLayer.h"
+#include "Layer/HeaderLayer.h"
 #include "Scene/LoadingScene.h"
 #include "platform/app/Director.h"
 #include "platform/layout/LayoutReader.h"
@@ -55,6 +58,35 @@ void BaseScene::addBanner() {
     banner->setAnchorPoint(platform::Point(0, 0));
     banner->setPosition(platform::Point(0, 0));
     addChild(banner);
+}
+
+void BaseScene::addAdLayer() {
+    layer::AdLayer* ad = layer::AdLayer::create();
+    ad->setPosition(platform::Point(0, 0));
+    ad->setContentSize(platform::Size(320, kAdHeight));
+    addChild(ad, 100);
+}
+
+platform::Node* BaseScene::addLayoutRoot(const std::string& path, platform::layout::NodeLoaderLibrary* library) {
+    platform::Node* root = loadKIVO(path, library);
+    if (!root) return nullptr;
+    root->setContentSize(platform::Size(320, 480));
+    root->setAnchorPoint(platform::Point(0.5f, 0.5f));
+    root->setPosition(getContentCenterWithoutMessageBox());
+    addChild(root);
+    return root;
+}
+
+void BaseScene::addHeaderAndGlobalMenu(int selectIndex) {
+    if (layer::HeaderLayer* header = layer::HeaderLayer::create()) {
+        addChild(header, 100);
+        setHeader(header);
+    }
+    if (layer::GlobalMenuLayer* menu = layer::GlobalMenuLayer::create()) {
+        menu->setSelectIndex(static_cast<layer::SelectIndex>(selectIndex));
+        addChild(menu, 100);
+        setGlobalMenu(menu);
+    }
 }
 
 void BaseScene::onEnter() {

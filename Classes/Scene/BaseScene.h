@@ -62,6 +62,12 @@ public:
     virtual void unload() {}
     /// The sprite "kivoResources/pic/banner.png" at the bottom-left corner.
     virtual void addBanner();
+    /// The banner ad strip over the bottom 320 x 50 points.
+    virtual void addAdLayer();
+    /// Loads `path` as the screen's 320 x 480 layout, centred on the content area, and adds it.
+    platform::Node* addLayoutRoot(const std::string& path, platform::layout::NodeLoaderLibrary* library = nullptr);
+    /// The header bar and the global menu (showing `selectIndex` as this screen) over the screen.
+    void addHeaderAndGlobalMenu(int selectIndex);
 
     // Non-owning: the nodes are children of the screen.
     virtual layer::GlobalMenuLayer* getGlobalMenu() const { return globalMenu_; }

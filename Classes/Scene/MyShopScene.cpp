@@ -144,7 +144,7 @@ void MyShopScene::addBackground() {
 
 void MyShopScene::onEnter() {
     addBackground();
-    addBanner();
+    addAdLayer();
     if (layer::GlobalMenuLayer* menu = layer::GlobalMenuLayer::create()) {
         menu->setSelectIndex(layer::IndexMyShop);
         addChild(menu, 100);

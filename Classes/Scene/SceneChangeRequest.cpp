@@ -18,7 +18,8 @@ const std::pair<const char*, layer::SelectIndex> kNames[] = {
     {"city", layer::IndexCity},       {"shop", layer::IndexCityShop},
     {"adventure", layer::IndexAdventure}, {"alchemy", layer::IndexAlchemy},
     {"myshop", layer::IndexMyShop},   {"book", layer::IndexBook},
-    {"etc", layer::IndexEtc},         {"adventure_map", layer::IndexAdventureMap},
+    {"etc", layer::IndexEtc},         {"other", layer::IndexEtc},
+    {"adventure_map", layer::IndexAdventureMap},
     {"event", layer::IndexEvent},
 };
 

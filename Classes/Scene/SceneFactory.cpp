@@ -6,6 +6,8 @@
 #include "Scene/AlchemyScene.h"
 #include "Scene/BaseScene.h"
 #include "Scene/CityScene.h"
+#include "Scene/BookScene.h"
+#include "Scene/EtcScene.h"
 #include "Scene/InitializeScene.h"
 #include "Scene/MyShopScene.h"
 #include "platform/base/Log.h"
@@ -20,6 +22,8 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
         {Scenes::Alchemy, [] { return static_cast<BaseScene*>(AlchemyScene::create()); }},
         {Scenes::City, [] { return static_cast<BaseScene*>(CityScene::create()); }},
         {Scenes::Adventure, [] { return static_cast<BaseScene*>(AdventureScene::create()); }},
+        {Scenes::Book, [] { return static_cast<BaseScene*>(BookScene::create()); }},
+        {Scenes::Etc, [] { return static_cast<BaseScene*>(EtcScene::create()); }},
         {Scenes::MyShop, [] { return static_cast<BaseScene*>(MyShopScene::create()); }},
     };
 }

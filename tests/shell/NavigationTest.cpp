@@ -200,6 +200,7 @@ TEST_F(NavigationTest, ChangingToTheCurrentScreenReloadsIt) {
 }
 
 TEST_F(NavigationTest, IndexWithoutAScreenKeepsTheCurrentOne) {
+    scene::SceneFactory::setCreator(Scenes::Etc, nullptr);  // the other menu exists: take it away
     startOn("city");
     platform::Scene* before = running();
     postSceneChange(layer::IndexEtc, false);
