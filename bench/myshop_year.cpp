@@ -40,7 +40,6 @@ void fillShop(int unitsPerKind) {
         platform::Clock::setUnixTime(kStart);
         model::_User::checkAndCreate();
         model::_UserShopInfo::checkAndCreate();
-        if (std::getenv("IDX")) db().dbExecQuery(std::getenv("IDX"));
     }
     platform::Clock::setUnixTime(kStart);
     marrowdin::Transaction filling(db());
