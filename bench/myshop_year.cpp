@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <random>
