@@ -1,16 +1,20 @@
 #include "AppDelegate.h"
 
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "Analytics/GA.h"
 #include "GameInitializer.h"
+#include "Manager/SaveDataError.h"
 #include "Manager/SoundManager.h"
 #include "Model/GlobalEntity.h"
 #include "Scene/InitializeScene.h"
+#include "Scene/StartupErrorScene.h"
 #include "platform/app/Director.h"
 #include "platform/app/View.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/base/Log.h"
 #include "platform/base/RefPtr.h"
 #include "platform/files/FileUtils.h"
 
@@ -77,7 +81,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
     applyResolution(director.getView(), assetRoot_);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
-    GameInitializer::init();
+    try {
+        GameInitializer::init();
+    } catch (const manager::SaveDataError& error) {
+        PLATFORM_LOG_ERROR("The save cannot be used: %s", error.what());
+        director.runWithScene(scene::StartupErrorScene::create(error.kind()));
+        return true;
+    } catch (const std::exception& error) {
+        // Not about the save (a missing asset, an unwritable folder): nothing on screen could
+        // mend it, so the host ends with an error.
+        PLATFORM_LOG_ERROR("The game cannot start: %s", error.what());
+        return false;
+    }
     director.runWithScene(GameInitializer::makeFirstScene());
     return true;
 }

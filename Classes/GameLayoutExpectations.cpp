@@ -1,8 +1,11 @@
 #include "Layer/ShellLayoutExpectations.h"
+#include "Model/BattleLayoutExpectations.h"
 #include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
+#include "Scene/CityLayoutExpectations.h"
 #include "Scene/MyShopLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
+#include "UI/MessageBoxLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
 #include "UI/WidgetLayoutExpectations.h"
 #include "platform/layout/LayoutExpectations.h"
@@ -18,6 +21,9 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerAlchemyLayoutExpectations(table);
     myui::registerRewardLayoutExpectations(table);
     model::registerSpriteLayoutExpectations(table);
+    model::registerBattleLayoutExpectations(table);
+    myui::registerMessageBoxLayoutExpectations(table);
+    scene::registerCityLayoutExpectations(table);
     scene::registerMyShopLayoutExpectations(table);
 }
 

@@ -148,7 +148,7 @@ int DesktopApplication::runHeadless() {
             return 1;
         }
         if (!options_.gotoScreen.empty()) scene::SceneChangeRequest::post(options_.gotoScreen);
-        for (long frame = 0; frame < options_.frames; ++frame) {
+        for (long frame = 0; frame < options_.frames && !app.isQuitRequested(); ++frame) {
             if (script)
                 for (const auto& c : script->commandsAt(frame)) deliver(c, director, app);
             Clock::advance(kFrame);
@@ -234,7 +234,7 @@ int DesktopApplication::runWindow() {
         for (long frame = 0; options_.frames == 0 || frame < options_.frames; ++frame) {
             if (frameHook_) frameHook_(frame);
             if (recorder) recorder->setFrame(frame);
-            if (!window->pollEvents()) break;
+            if (!window->pollEvents() || app.isQuitRequested()) break;
             const auto start = clock::now();
             double dt = std::min(kLongestStep, std::chrono::duration<double>(start - last).count());
             last = start;

@@ -84,7 +84,7 @@ void GlobalMenuLayer::checkShopBadge() {
     if (selectIndex_ == IndexMyShop) return;
     MyShopEconomy& economy = MyShopEconomy::shared();
     if (economy.canCheckSelling()) {
-        economy.updateSellItem(static_cast<int>(util::Util::getUnixtime()), 0);
+        economy.updateSellItem(util::Util::getUnixtime(), 0);
         economy.updateCheckSellingTime();
     }
     const int count = (economy.canUpgradeShopLevel() ? 1 : 0) + (economy.notEnoughStock() ? 1 : 0) +

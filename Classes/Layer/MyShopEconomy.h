@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace layer {
 
 /// \brief What the global menu's shop badge asks of the my-shop economy.
@@ -15,7 +17,7 @@ public:
     /// Sales are due to be run (the last check is long enough ago).
     virtual bool canCheckSelling() { return false; }
     /// Sells what is due up to `time`, shifting the schedule by `shift` seconds.
-    virtual void updateSellItem(int time, int shift) {
+    virtual void updateSellItem(std::int64_t time, int shift) {
         (void)time;
         (void)shift;
     }

@@ -23,12 +23,18 @@ public:
     std::string getMasterDataPath() const;
     std::string getGameDataPath() const;
 
-    /// The first call refreshes the master file from its asset (every run, so an update brings new
-    /// game data), then opens it.
+    /// The first call refreshes the master file from its asset when they differ (so an update
+    /// brings new game data), then opens it. A failed refresh keeps the file of the last run;
+    /// without any usable file it raises database_error.
     marrowdin::Database& getMasterDataConnection();
     /// The first call creates the player file from its empty template when it is missing, then
-    /// opens it. An existing player file is never replaced.
+    /// opens and checks it. An existing player file is never replaced. A save that cannot be
+    /// opened, is damaged or lacks the player tables raises SaveDataError; a template that cannot
+    /// be put in place raises database_error.
     marrowdin::Database& getGameDataConnection();
+    /// Closes the player connection and moves the save (with its journal) to a new name beside it,
+    /// never over an existing file; the new path, or empty when there was no save.
+    std::string setAsideGameData();
 
     /// Lets other connections at both files once the game stops using them (the connections stay
     /// open and usable, without the exclusive lock).
@@ -40,6 +46,8 @@ public:
     static void copy(const std::string& source, const std::string& destination);
 
 private:
+    void refreshMaster(const std::string& path);
+
     std::unique_ptr<marrowdin::Database> master_;
     std::unique_ptr<marrowdin::Database> game_;
 };

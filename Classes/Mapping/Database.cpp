@@ -187,9 +187,13 @@ void Database::afterCommit(std::function<void()> action) {
     }
 }
 
-void Database::onRollbackRestore(std::function<void()> restore) {
+void Database::onRollbackRestore(std::function<void()> restore, const void* recordClass,
+                                 std::int64_t id, bool saved) {
+    if (recordClass != nullptr && !touchedInTransaction_.emplace(recordClass, id, saved).second) return;
     rollbackRestores_.push_back(std::move(restore));
 }
+
+void Database::reloadLiveRecords() { RegistryBase::reloadAll(*this); }
 
 void Database::setStatementObserver(std::function<void(const std::string&)> observer) {
     observer_ = std::move(observer);
@@ -204,13 +208,13 @@ void Database::transactionEnded(bool committed) {
     auto restores = std::move(rollbackRestores_);
     afterCommit_.clear();
     rollbackRestores_.clear();
+    touchedInTransaction_.clear();
     if (committed) {
         for (auto& action : actions) action();
         return;
     }
-    for (auto& restore : restores) restore();
-    restores.clear();
-    RegistryBase::reloadAll(*this);
+    // Newest first, so a record inserted, saved and destroyed in one transaction ends as before it.
+    for (auto it = restores.rbegin(); it != restores.rend(); ++it) (*it)();
 }
 
 }  // namespace marrowdin

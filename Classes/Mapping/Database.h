@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Mapping/AssignId.h"
+#include "Mapping/ColumnValues.h"
 #include "Mapping/KillChildren.h"
 #include "Mapping/LoadBean.h"
 #include "Mapping/Registry.h"
@@ -24,9 +28,12 @@ namespace marrowdin {
 
 /// \brief One open, keyed SQLCipher connection and the record operations over it.
 ///
-/// A rollback (through Transaction or a plain "ROLLBACK TRANSACTION;") makes every identity-mapped
-/// record of this connection read its stored values again, so a change that was rolled back, or
-/// made in memory before the failure, can never be saved later by accident.
+/// A rollback (through Transaction or a plain "ROLLBACK TRANSACTION;") puts back the records the
+/// transaction saved, inserted or destroyed, so a change that was rolled back can never be saved
+/// later by accident; records it only read take the stored values again where memory holds no
+/// unsaved change, and records it did not touch are left alone. A query that returns a live record
+/// never drops its unsaved changes: columns changed in memory keep their values, the others take
+/// the stored ones.
 class Database {
 public:
     /// Exclusive: the connection keeps the file locked from its first read (from its first write,
@@ -79,8 +86,14 @@ public:
     /// when no transaction is open. Reports to the outside must not announce a change that never
     /// happened.
     void afterCommit(std::function<void()> action);
-    /// Called by destroy(): brings a row destroyed inside the open transaction back if it rolls back.
-    void onRollbackRestore(std::function<void()> restore);
+    /// Registers how to put a record back if the open transaction rolls back (run newest first).
+    /// Reads and saves name their record class, row and kind, so each registers once per transaction.
+    void onRollbackRestore(std::function<void()> restore, const void* recordClass = nullptr,
+                           std::int64_t id = -1, bool saved = false);
+    /// Makes every live record of this connection read its row again, dropping unsaved changes;
+    /// records whose row is gone become deleted. For rows changed behind the records' back with
+    /// plain SQL (a reset of the player data).
+    void reloadLiveRecords();
 
     /// Every statement text the connection runs is passed to `observer` first (tests read them).
     void setStatementObserver(std::function<void(const std::string&)> observer);
@@ -104,12 +117,36 @@ public:
 
 private:
     template <class T>
+    friend class bean_ptr;
+    template <class T>
     friend class Registry;
     friend class Transaction;
 
     /// Reads row `id` of T's table into `object`; false when the row does not exist.
     template <class T>
     bool reloadRecord(std::int64_t id, T& object);
+    /// Gives a query's freshly read values to a live record without losing its unsaved changes.
+    template <class T>
+    static void refreshRecord(real_bean<T>& bean, std::unique_ptr<T> loaded);
+    /// After a rollback: the record reads its row again, keeping its unsaved changes unless
+    /// `force`; without a row it becomes deleted and leaves the registry. False when the row is gone.
+    template <class T>
+    bool restoreStored(real_bean<T>* bean, bool force);
+    /// The same for row `id`, if a handle still holds its record (a freed record has nothing to
+    /// put back, and the restore must not keep it alive with whatever it held unsaved).
+    template <class T>
+    void restoreStored(std::int64_t id, bool force) {
+        if (real_bean<T>* bean = Registry<T>::instance().find(bean_key{this, id})) restoreStored(bean, force);
+    }
+    /// Registers the rollback restore of a record read or saved in the open transaction.
+    template <class T>
+    void touched([[maybe_unused]] std::int64_t id, [[maybe_unused]] bool saved) {
+        // View records hold aggregates, not rows of a table: there is nothing to read back.
+        if constexpr (!requires { T::kViewRecord; }) {
+            onRollbackRestore([this, id, saved]() { restoreStored<T>(id, saved); },
+                              &Registry<T>::instance(), id, saved);
+        }
+    }
     void transactionEnded(bool committed);
 
     std::string path_;
@@ -117,6 +154,7 @@ private:
     std::function<void(const std::string&)> observer_;
     std::vector<std::function<void()>> afterCommit_;
     std::vector<std::function<void()>> rollbackRestores_;
+    std::set<std::tuple<const void*, std::int64_t, bool>> touchedInTransaction_;
 
     struct KeptStatement {
         sqlite3_stmt* statement = nullptr;
@@ -161,13 +199,9 @@ std::vector<bean_ptr<T>> Database::findBeans(const std::string& sql, std::span<c
         LoadBean loader(select, *columns);
         loaded->hibernate(loader);
         real_bean<T>* bean = found.bean();
-        if (!bean->deleted) {
-            if (bean->object) {
-                *bean->object = std::move(*loaded);
-            } else {
-                bean->object = std::move(loaded);
-            }
-        }
+        if (!bean->deleted) refreshRecord(*bean, std::move(loaded));
+        // What this read saw may be rolled back.
+        if (inTransaction()) touched<T>(found.get_id(), false);
         result.push_back(std::move(found));
     }
     return result;
@@ -203,8 +237,11 @@ bean_ptr<T> Database::manageBean(T* object) {
     runStatement("RELEASE marrowdin_insert;");
     auto bean = std::make_unique<real_bean<T>>();
     bean->key = key;
+    bean->stored = ColumnValues::of(*owned);
     bean->object = std::move(owned);
     Registry<T>::instance().insert(bean.get());
+    // A rolled-back insert leaves the registry, so its id can be handed out again.
+    if (inTransaction()) onRollbackRestore([this, id = key.id]() { restoreStored<T>(id, true); });
     return bean_ptr<T>(bean.release());
 }
 
@@ -234,29 +271,66 @@ bool Database::reloadRecord(std::int64_t id, T& object) {
 }
 
 template <class T>
+void Database::refreshRecord(real_bean<T>& bean, std::unique_ptr<T> loaded) {
+    SqlValues fresh = ColumnValues::of(*loaded);
+    if (bean.object && bean.stored.size() == fresh.size()) {
+        SqlValues current = ColumnValues::of(*bean.object);
+        bool unsaved = false;
+        SqlValues merged = fresh;
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+            if (current[i] == bean.stored[i]) continue;
+            merged[i] = std::move(current[i]);
+            unsaved = true;
+        }
+        if (unsaved) ColumnValues::assign(*loaded, merged);
+    }
+    if (bean.object) {
+        *bean.object = std::move(*loaded);
+    } else {
+        bean.object = std::move(loaded);
+    }
+    bean.stored = std::move(fresh);
+}
+
+template <class T>
+bool Database::restoreStored(real_bean<T>* bean, bool force) {
+    if (bean->deleted || bean->key.id == -1) return false;
+    auto stored = std::make_unique<T>();
+    if (reloadRecord(bean->key.id, *stored)) {
+        if (force) bean->stored.clear();
+        refreshRecord(*bean, std::move(stored));
+        return true;
+    }
+    Registry<T>::instance().forget(bean);
+    bean->object.reset();
+    bean->stored.clear();
+    bean->deleted = true;
+    bean->key.id = -1;
+    return false;
+}
+
+template <class T>
 void Registry<T>::reload(Database& db) {
     // View records hold aggregates, not rows of a table: there is nothing to read back.
     if constexpr (requires { T::kViewRecord; }) {
         return;
     } else {
-        for (auto it = beans_.begin(); it != beans_.end();) {
-            real_bean<T>* bean = it->second;
-            if (bean->key.db != &db || !bean->object || db.reloadRecord(bean->key.id, *bean->object)) {
-                ++it;
-                continue;
-            }
-            bean->deleted = true;
-            bean->key.id = -1;
-            bean->object.reset();
-            it = beans_.erase(it);
+        std::vector<real_bean<T>*> live;
+        for (const auto& entry : beans_) {
+            if (entry.first.db == &db && entry.second->object) live.push_back(entry.second);
         }
+        for (real_bean<T>* bean : live) db.restoreStored(bean, true);
     }
 }
 
 template <class T>
 void bean_ptr<T>::save() {
     if (bean_ == nullptr || bean_->deleted || !bean_->object) return;
-    bean_->key.db->dbUpdate(bean_->key, *bean_->object);
+    Database* db = bean_->key.db;
+    // Registered first: a save that fails half-way is put back as well.
+    if (db->inTransaction()) db->touched<T>(bean_->key.id, true);
+    db->dbUpdate(bean_->key, *bean_->object);
+    bean_->stored = ColumnValues::of(*bean_->object);
 }
 
 template <class T>
@@ -276,8 +350,8 @@ void bean_ptr<T>::destroy() {
             if (!bean->deleted || Registry<T>::instance().find(key) != nullptr) return;
             bean->deleted = false;
             bean->key = key;
-            bean->object = std::make_unique<T>();
             Registry<T>::instance().insert(bean);
+            db->restoreStored(bean, true);
         });
     }
 }

@@ -6,13 +6,13 @@ namespace marrowdin {
 
 class Database;
 
-/// \brief What every per-class identity map offers the connection when a transaction is rolled back.
+/// \brief What every per-class identity map offers the connection as a whole.
 class RegistryBase {
 public:
     virtual ~RegistryBase() = default;
 
-    /// Makes the live records of `db` read their stored values again; records whose row is gone
-    /// (inserted by the rolled-back transaction) become deleted and leave the map.
+    /// Makes the live records of `db` read their stored values again, dropping unsaved changes;
+    /// records whose row is gone become deleted and leave the map.
     virtual void reload(Database& db) = 0;
     /// Number of live records of `db` (tests check that handles free their records).
     virtual std::size_t liveCount(const Database& db) const = 0;

@@ -9,6 +9,6 @@ marrowdin::Database& PlayerRecord::connection() {
     return manager::DataManager::sharedManager()->getGameDataConnection();
 }
 
-int PlayerRecord::now() { return static_cast<int>(util::Util::getUnixtime()); }
+std::int64_t PlayerRecord::now() { return util::Util::getUnixtime(); }
 
 }  // namespace model

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace marrowdin {
 class Database;
 }
@@ -10,7 +12,7 @@ namespace model {
 struct PlayerRecord {
     static marrowdin::Database& connection();
     /// Unix time in whole seconds, as every "_at" and "_time" column holds it.
-    static int now();
+    static std::int64_t now();
 };
 
 }  // namespace model

@@ -8,7 +8,8 @@
 
 namespace model {
 
-/// \brief The base and maximum battle stats of a character (table "battle_status").
+/// \brief The base and maximum battle stats of a character (table "battle_status"): the value at
+/// level 1 and at level 100, with the levels between on a straight line.
 class _BattleStatus : public BaseMarrowdinModel<marrowdin::bean_ptr<_BattleStatus>, _BattleStatus>, public MasterRecord {
 public:
     int id = 0;
@@ -29,6 +30,21 @@ public:
     int max_matk = 0;
     int max_mdef = 0;
     int max_luck = 0;
+
+    /// The character's growth row, or an empty handle (a game-data error for a party member).
+    static ptr get(int charaId);
+    /// (float)base + (float)(max − base) × (((float)level − 1) / 99) in single precision, to the
+    /// nearest integer with halves away from zero: the base at level 1, the max at level 100.
+    static int calc(int max, int base, int level);
+
+    int getHp(int level) const { return calc(max_hp, base_hp, level); }
+    int getMp(int level) const { return calc(max_mp, base_mp, level); }
+    int getAtk(int level) const { return calc(max_atk, base_atk, level); }
+    int getDef(int level) const { return calc(max_def, base_def, level); }
+    int getMAtk(int level) const { return calc(max_matk, base_matk, level); }
+    int getMDef(int level) const { return calc(max_mdef, base_mdef, level); }
+    int getAgi(int level) const { return calc(max_agi, base_agi, level); }
+    int getLuck(int level) const { return calc(max_luck, base_luck, level); }
 
     template <class V>
     void hibernate(V& v) {

@@ -6,6 +6,10 @@
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
 
+namespace platform {
+class Sprite;
+}
+
 namespace model {
 
 /// \brief An enemy with its stats and attribute weights (table "enemy").
@@ -43,6 +47,10 @@ public:
     double dark_def = 0.0;
     std::string sprite_name;
     double scale = 0.0;
+
+    /// The enemy's picture "alchemy/enemy/<sprite_name>.png" (autoreleased); null when missing.
+    platform::Sprite* getSprite() const;
+    static std::string getSpritePath(const std::string& spriteName);
 
     template <class V>
     void hibernate(V& v) {

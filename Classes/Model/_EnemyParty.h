@@ -5,6 +5,7 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
+#include "Model/_Enemy.h"
 
 namespace model {
 
@@ -18,6 +19,13 @@ public:
     int enemy_id2 = 0;
     int enemy_id3 = 0;
     std::string type;
+
+    /// The enemy in place `n` (1 to 3); an empty handle for an empty place or another `n`.
+    _Enemy::ptr getEnemy(int n) const;
+    int getEnemyCount() const { return 1 + (enemy_id2 != 0 ? 1 : 0) + (enemy_id3 != 0 ? 1 : 0); }
+    bool isBoss() const { return type == "boss"; }
+    /// Only an ordinary party (empty type) lets the party run.
+    bool canEscape() const { return type.empty(); }
 
     template <class V>
     void hibernate(V& v) {

@@ -5,6 +5,8 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
+#include "Model/_MissionOrder.h"
+#include "Model/_MissionReward.h"
 
 namespace model {
 
@@ -30,6 +32,23 @@ public:
     std::string message_after;
     int anim = 0;
     std::string script_after;
+
+    /// The missions of a city, in id order.
+    static list getAll(int cityId);
+    _MissionOrder::list getOrders() const;
+    _MissionReward::list getRewards() const;
+    /// Open by its time window or its prerequisite missions; a mission that is not a loop closes
+    /// once cleared.
+    bool isOpend() const;
+    /// The player may accept it now: never dealt with, met but not accepted, or a loop mission
+    /// whose last round was paid.
+    bool canReceive() const;
+    /// Accepted and not yet delivered.
+    bool isReceived() const;
+    /// Every order is met (none at all: not met).
+    bool isCleared() const;
+    /// Grants every reward, in table order; the caller holds the transaction.
+    void addRewards() const;
 
     template <class V>
     void hibernate(V& v) {

@@ -5,6 +5,8 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
+#include "Model/_Item.h"
+#include "Model/_UserItem.h"
 
 namespace model {
 
@@ -17,6 +19,21 @@ public:
     int value1 = 0;
     int value2 = 0;
     int value3 = 0;
+
+    static constexpr const char* kItem = "item";
+    static constexpr const char* kTutorial = "tutorial";
+
+    /// An item order: value1 item, value2 count, value3 minimum quality.
+    bool isItem() const { return type == kItem; }
+    /// A tutorial order: value1 the tutorial to have cleared.
+    bool isTutorial() const { return type == kTutorial; }
+    _Item::ptr getItem() const;
+    /// The player's pieces that meet an item order's quality; empty for other orders.
+    _UserItem::list getUserItems() const;
+    /// How many pieces meet the order's quality (0 for other orders).
+    int haveCount() const;
+    /// Met now: enough pieces, the tutorial cleared; an order of another type counts as met.
+    bool isMet() const;
 
     template <class V>
     void hibernate(V& v) {

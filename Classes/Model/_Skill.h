@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Mapping/Database.h"
+#include "Model/AttributeParam.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
 
@@ -38,6 +39,26 @@ public:
     double light = 0.0;
     double dark = 0.0;
     int turn = 0;
+
+    /// Effect kinds.
+    static constexpr const char* kDamage = "damage";
+    static constexpr const char* kBoost = "boost";
+    static constexpr const char* kEnemyBoost = "eboost";
+    static constexpr const char* kHeal = "heal";
+    static constexpr const char* kRecover = "recover";
+    static constexpr const char* kCut = "cut";
+
+    /// The character's skills mastered by `level` (learned at that level or below).
+    static list findMastery(int charaId, int level);
+    /// The skill learned exactly at `level`, or an empty handle.
+    static ptr findMasteryByCurrent(int charaId, int level);
+
+    AttributeParam getAttributeParam() const;
+    BattleBuff getBuff() const;
+    /// The skill's effect layout; meaningful only when `hasEffect()`.
+    std::string getEffectKIVOName() const;
+    bool hasEffect() const { return !effect.empty() && effect != "none"; }
+    int getUseMp() const { return static_cast<int>(use_mp); }
 
     template <class V>
     void hibernate(V& v) {

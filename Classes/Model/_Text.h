@@ -16,7 +16,8 @@ public:
     int chara = 0;
     int index = 0;
     int align = 0;
-    int time = 0;
+    /// Seconds; fractions are allowed.
+    float time = 0;
     int event = 0;
     std::string text;
 

@@ -24,7 +24,7 @@ _User::ptr _User::get() { return findOne(); }
 
 void _User::checkAndCreate() {
     if (get()) return;
-    const int time = now();
+    const std::int64_t time = now();
     _User user;
     user.level = 1;
     user.exp = 0;
@@ -42,7 +42,7 @@ void _User::checkAndCreate() {
     create(user);
 }
 
-int _User::timeSinceBirth() {
+std::int64_t _User::timeSinceBirth() {
     ptr user = get();
     return user ? now() - user->created_at : 0;
 }
@@ -76,35 +76,34 @@ int _User::getAdventureMaxPower() {
     return maxPower_;
 }
 
-void _User::limitRecoverAt(int time) {
-    const std::int64_t latest =
-        static_cast<std::int64_t>(time) + static_cast<std::int64_t>(getAdventureMaxPower()) * kSecondsPerPower;
-    if (ap_recover_at > latest) ap_recover_at = static_cast<int>(latest);
+void _User::limitRecoverAt(std::int64_t time) {
+    const std::int64_t latest = time + static_cast<std::int64_t>(getAdventureMaxPower()) * kSecondsPerPower;
+    if (ap_recover_at > latest) ap_recover_at = latest;
 }
 
 int _User::getAdventurePower() {
-    const int time = now();
+    const std::int64_t time = now();
     limitRecoverAt(time);
     const int max = getAdventureMaxPower();
-    const int waiting = std::max(ap_recover_at, time) - time;
+    const std::int64_t waiting = std::max(ap_recover_at, time) - time;
     const int missing = static_cast<int>(std::ceil(static_cast<float>(waiting) / static_cast<float>(kSecondsPerPower)));
     return std::max(0, std::min(max, max - missing));
 }
 
 bool _User::consumeAdventurePower(int n) {
     if (n < 0 || getAdventurePower() - n < 0) return false;
-    const int time = now();
-    const std::int64_t from = std::max(ap_recover_at, time);
-    ap_recover_at = Saturating::clamp(from + static_cast<std::int64_t>(n) * kSecondsPerPower, INT_MIN, INT_MAX);
+    const std::int64_t time = now();
+    ap_recover_at = std::max(ap_recover_at, time) + static_cast<std::int64_t>(n) * kSecondsPerPower;
     return true;
 }
 
 void _User::recoverAdventurePower() { ap_recover_at = now(); }
 
 int _User::getAdventureRecoverTime() {
-    const int time = now();
+    const std::int64_t time = now();
     limitRecoverAt(time);
-    return std::max(ap_recover_at, time) - time;
+    // At most a full refill once limited, so it fits an int.
+    return static_cast<int>(std::max(ap_recover_at, time) - time);
 }
 
 bool _User::canPayItem(int n) const { return n > 0 && pay_item >= n; }

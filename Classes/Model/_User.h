@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -19,9 +20,9 @@ public:
     int money = 0;
     int title = 0;
     int pay_item = 0;
-    int created_at = 0;
-    int updated_at = 0;
-    int ap_recover_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
+    std::int64_t ap_recover_at = 0;
     std::string nickname;
     int version = 0;
 
@@ -36,7 +37,7 @@ public:
     /// The character that stands for the player in battle and on the board.
     static int getPlayerCharaId() { return 1; }
     /// Seconds since the stored record was created.
-    static int timeSinceBirth();
+    static std::int64_t timeSinceBirth();
 
     // Instance operations change this object only; callers save inside their transaction.
     void addExp(int n);
@@ -66,7 +67,7 @@ public:
 
 private:
     /// A clock set back leaves ap_recover_at far ahead; no real spending waits longer than a full refill.
-    void limitRecoverAt(int now);
+    void limitRecoverAt(std::int64_t now);
     /// Records the change once tutorial 14 is cleared; the server hears of it only after the commit.
     static void recordPayItem(int n, PayHistory kind);
 

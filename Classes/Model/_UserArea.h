@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -21,9 +22,9 @@ public:
     std::string got_step_info;
     std::string step_info;
     int dungeon_id = 0;
-    int created_at = 0;
-    int updated_at = 0;
-    int finished_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
+    std::int64_t finished_at = 0;
 
     /// The player's row of the area, or an empty reference.
     static ptr get(int areaId);

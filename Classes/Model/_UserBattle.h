@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -27,8 +28,8 @@ public:
     int party_mp1 = 0;
     int party_mp2 = 0;
     int party_mp3 = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
 
     template <class V>
     void hibernate(V& v) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -17,8 +18,8 @@ public:
     int is_new = 0;
     int is_info = 0;
     int is_close = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
 
     /// The player's row of the city object, or an empty reference.
     static ptr get(int cityObjectId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -17,9 +18,9 @@ public:
     int item_id = 0;
     int num = 0;
     int count = 0;
-    int updated_at = 0;
+    std::int64_t updated_at = 0;
     int is_new = 0;
-    int created_at = 0;
+    std::int64_t created_at = 0;
 
     /// The player's row of the city-shop item, or an empty reference.
     static ptr get(int cityShopItemId);

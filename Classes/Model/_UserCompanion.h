@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -19,8 +20,8 @@ public:
     int in_adventure = 0;
     int dungeon_id = 0;
     int area_id = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
 
     /// The player's row of the companion, or an empty reference.
     static ptr get(int companionId);

@@ -6,7 +6,7 @@
 namespace model {
 
 void _UserCompound::countup(int itemId, int n) {
-    const int time = now();
+    const std::int64_t time = now();
     ptr record = findOne("item_id = '%d'", itemId);
     if (record) {
         record->count = Saturating::add(record->count, n);

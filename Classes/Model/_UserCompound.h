@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -16,8 +17,8 @@ public:
     int user_id = 0;
     int item_id = 0;
     int count = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
 
     /// Adds `n` made pieces to the result item's record, creating it at the first make.
     static void countup(int itemId, int n);

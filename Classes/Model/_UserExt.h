@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -13,8 +14,8 @@ class _UserExt : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserExt>, _UserE
 public:
     std::string display_id;
     std::string login_token;
-    int updated_at = 0;
-    int data_saved_at = 0;
+    std::int64_t updated_at = 0;
+    std::int64_t data_saved_at = 0;
 
     /// The single row, created on first use.
     static ptr get();

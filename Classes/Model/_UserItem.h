@@ -22,8 +22,8 @@ public:
     int user_id = 0;
     int item_id = 0;
     int quality = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
 
     /// Ids of dummy pieces start below this, so they never meet a stored row.
     static constexpr int kDummyIdBase = -100000;

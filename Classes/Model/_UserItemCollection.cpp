@@ -15,8 +15,8 @@ void _UserItemCollection::addIgnore(int itemId) {
     const int userId = user ? static_cast<int>(user.get_id()) : -1;
     getConnection().dbExecQuery(
         marrowdin::Condition::format("INSERT OR IGNORE INTO %s (id, user_id, item_id, created_at) values "
-                                     "((SELECT MAX(id) FROM %s) + 1, %d, %d, %d)",
-                                     table(), table(), userId, itemId, now()));
+                                     "((SELECT MAX(id) FROM %s) + 1, %d, %d, %lld)",
+                                     table(), table(), userId, itemId, static_cast<long long>(now())));
 }
 
 bool _UserItemCollection::isNew(int itemId) {

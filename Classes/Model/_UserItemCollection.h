@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -16,7 +17,7 @@ class _UserItemCollection
 public:
     int user_id = 0;
     int item_id = 0;
-    int created_at = 0;
+    std::int64_t created_at = 0;
 
     /// Records that the item has been acquired. A repeat is absorbed by the unique item column;
     /// any other failure (a full disk, say) is raised, since the engine may already have rolled

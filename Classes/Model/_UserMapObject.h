@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -16,8 +17,8 @@ public:
     int user_id = 0;
     int is_new = 0;
     int is_info = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
 
     /// The player's row of the map object, or an empty reference.
     static ptr get(int mapObjectId);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
@@ -19,9 +21,22 @@ public:
     int show_message_after = 0;
     int received_reward = 0;
     int clear_count = 0;
-    int created_at = 0;
-    int updated_at = 0;
-    int expire_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
+    std::int64_t expire_at = 0;
+
+    /// The player's row of a mission, or an empty reference.
+    static ptr get(int missionId);
+    /// The row while the mission is accepted and not yet delivered, else an empty reference.
+    static ptr acceptMission(int missionId);
+    /// A new row with every flag 0 but those given; the caller holds the transaction.
+    static ptr add(int missionId, int received, int showMessageBefore);
+    /// How many of `missionIds` the player has cleared at least once.
+    static int countCleared(const std::vector<int>& missionIds);
+    /// The time stamp the rows are written with, in 64 bits.
+    static std::int64_t now();
+    /// Accepts the mission again (a loop mission's next round); saves.
+    void receiveNew();
 
     template <class V>
     void hibernate(V& v) {

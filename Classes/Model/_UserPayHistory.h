@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Mapping/Database.h"
@@ -15,7 +16,7 @@ public:
     std::string display_id;
     int type = 0;
     int num = 0;
-    int created_at = 0;
+    std::int64_t created_at = 0;
 
     /// Appends a change with the player's server id and the current time.
     static ptr add(PayHistory kind, int num);

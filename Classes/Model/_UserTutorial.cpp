@@ -33,7 +33,7 @@ bool _UserTutorial::isClear(int n) {
 
 void _UserTutorial::clear(int n) {
     ptr row = lookUp(found(), n);
-    const int time = now();
+    const std::int64_t time = now();
     if (row) {
         if (row->cleared != 0) return;
         row->cleared = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -15,8 +16,8 @@ public:
     int user_id = 0;
     int tutorial_id = 0;
     int cleared = 0;
-    int created_at = 0;
-    int updated_at = 0;
+    std::int64_t created_at = 0;
+    std::int64_t updated_at = 0;
 
     /// True when tutorial `n` has a cleared row.
     static bool isClear(int n);

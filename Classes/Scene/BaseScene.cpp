@@ -1,6 +1,7 @@
 #include "Scene/BaseScene.h"
 
 #include "Event/EventManager.h"
+#include "Manager/MessageBoxManager.h"
 #include "Scene/LoadingScene.h"
 #include "platform/app/Director.h"
 #include "platform/layout/LayoutReader.h"
@@ -39,6 +40,13 @@ platform::Node* BaseScene::addSubMenu(const std::string& name, platform::layout:
     setSubMenu(menu);
     addChild(menu);
     return menu;
+}
+
+void BaseScene::showMessage(const std::string& key, manager::IMessageBoxDelegate* delegate, bool modal) {
+    manager::MessageBoxManager* messages = manager::MessageBoxManager::sharedManager();
+    messages->setModal(modal);
+    messages->setPosition(getMessageOrigin());
+    messages->showTap(key, delegate);
 }
 
 void BaseScene::addBanner() {

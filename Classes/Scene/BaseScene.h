@@ -12,6 +12,10 @@ namespace platform::layout {
 class NodeLoaderLibrary;
 }
 
+namespace manager {
+class IMessageBoxDelegate;
+}
+
 namespace layer {
 class GlobalMenuLayer;
 class HeaderLayer;
@@ -48,6 +52,10 @@ public:
     /// Loads "kivo/alchemy/" + `name` as the sub menu, just above the middle of the content area.
     platform::Node* addSubMenu(const std::string& name,
                                platform::layout::NodeLoaderLibrary* library = nullptr);
+
+    /// Shows the dialogue `key` at the message origin, advancing on tap; `delegate` hears of its end.
+    virtual void showMessage(const std::string& key, manager::IMessageBoxDelegate* delegate = nullptr,
+                             bool modal = true);
 
     /// Per-screen hooks: `preload` ends the entering, `unload` starts the leaving.
     virtual void preload() {}

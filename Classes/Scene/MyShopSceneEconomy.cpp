@@ -17,10 +17,7 @@ bool MyShopSceneEconomy::canCheckSelling() {
     return shop && shop->canCheckSelling(model::MyShopSales::now());
 }
 
-void MyShopSceneEconomy::updateSellItem(int, int shift) {
-    // The menu passes the current time; read it at full width rather than through the narrow argument.
-    MyShopScene::updateSellItem(model::MyShopSales::now(), shift);
-}
+void MyShopSceneEconomy::updateSellItem(std::int64_t time, int shift) { MyShopScene::updateSellItem(time, shift); }
 
 void MyShopSceneEconomy::updateCheckSellingTime() {
     model::_UserShopInfo::ptr shop = model::_UserShopInfo::get();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Layer/MyShopEconomy.h"
 
 namespace scene {
@@ -11,7 +13,7 @@ public:
     static MyShopSceneEconomy& shared();
 
     bool canCheckSelling() override;
-    void updateSellItem(int time, int shift) override;
+    void updateSellItem(std::int64_t time, int shift) override;
     void updateCheckSellingTime() override;
     bool canUpgradeShopLevel() override;
     bool notEnoughStock() override;

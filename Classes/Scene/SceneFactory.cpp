@@ -4,6 +4,7 @@
 
 #include "Scene/AlchemyScene.h"
 #include "Scene/BaseScene.h"
+#include "Scene/CityScene.h"
 #include "Scene/InitializeScene.h"
 #include "Scene/MyShopScene.h"
 #include "platform/base/Log.h"
@@ -16,6 +17,7 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
     return {
         {Scenes::Initialize, [] { return static_cast<BaseScene*>(InitializeScene::create()); }},
         {Scenes::Alchemy, [] { return static_cast<BaseScene*>(AlchemyScene::create()); }},
+        {Scenes::City, [] { return static_cast<BaseScene*>(CityScene::create()); }},
         {Scenes::MyShop, [] { return static_cast<BaseScene*>(MyShopScene::create()); }},
     };
 }

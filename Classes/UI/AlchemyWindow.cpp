@@ -7,6 +7,7 @@
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Layer/HeaderLayer.h"
+#include "Layer/InfoDialogLayer.h"
 #include "Mapping/database_error.h"
 #include "Model/_Equipment.h"
 #include "Model/_SystemText.h"
@@ -408,6 +409,15 @@ void AlchemyWindow::onAlchemyStart() {
     } catch (const marrowdin::database_error& error) {
         // Rolled back already; the tap handler is the last place that can keep the game running.
         PLATFORM_LOG_ERROR("AlchemyWindow: the alchemy of compound %d failed: %s", compoundId_, error.what());
+        // SQLite's own text for a full disk: the player must hear why nothing was made.
+        if (std::string(error.what()).find("disk is full") != std::string::npos) {
+            if (layer::InfoDialogLayer* dialog = layer::InfoDialogLayer::createSingle()) {
+                dialog->setTitle(model::_SystemText::get("alchemy.window.storage.title"));
+                dialog->setBody(model::_SystemText::get("alchemy.window.storage.full"));
+                dialog->setOKLabel(model::_SystemText::get("alchemy.window.storage.ok"));
+                dialog->show();
+            }
+        }
     }
     if (!product) {
         PLATFORM_LOG_ERROR("AlchemyWindow: the alchemy of compound %d was not made", compoundId_);

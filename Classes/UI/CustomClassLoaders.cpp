@@ -1,6 +1,7 @@
 #include "UI/CustomClassLoaders.h"
 
 #include "UI/ControlButtonCustomLoader.h"
+#include "UI/MessageBoxLoader.h"
 #include "UI/NumPadItemLoader.h"
 #include "UI/ScrollBarLoader.h"
 #include "UI/TabLabelLoader.h"
@@ -13,6 +14,7 @@ void registerCustomClassLoaders(platform::layout::NodeLoaderLibrary& library) {
     library.registerNodeLoader("TabLabel", TabLabelLoader::loader());
     library.registerNodeLoader("ScrollBar", ScrollBarLoader::loader());
     library.registerNodeLoader("NumPadItem", NumPadItemLoader::loader());
+    library.registerNodeLoader("MessageBox", MessageBoxLoader::loader());
 }
 
 platform::layout::NodeLoaderLibrary* createCustomClassLibrary() {

@@ -28,23 +28,27 @@ struct ParsedVersion {
     bool hasDigit = false;
 };
 
-// Leading digits of each "."-separated piece; anything else in a piece is ignored.
+// The first run of digits in each "."-separated piece: text before it (" ", "v") and after it
+// ("-beta") is ignored, so a decorated version still reads as the number it names.
 ParsedVersion parseVersion(const std::string& text) {
     ParsedVersion parsed;
     std::size_t piece = 0;
-    bool inDigits = true;
+    bool seenDigit = false;
+    bool ended = false;
     for (char c : text) {
         if (c == '.') {
             ++piece;
-            inDigits = true;
+            seenDigit = false;
+            ended = false;
             if (piece >= parsed.parts.size()) break;
             continue;
         }
         if (c < '0' || c > '9') {
-            inDigits = false;
+            if (seenDigit) ended = true;
             continue;
         }
-        if (!inDigits) continue;
+        if (ended) continue;
+        seenDigit = true;
         parsed.hasDigit = true;
         long long& value = parsed.parts[piece];
         value = value > (LLONG_MAX - 9) / 10 ? LLONG_MAX : value * 10 + (c - '0');
@@ -54,10 +58,10 @@ ParsedVersion parseVersion(const std::string& text) {
 
 }  // namespace
 
-long Util::getUnixtime() { return static_cast<long>(platform::Clock::unixTime()); }
+std::int64_t Util::getUnixtime() { return static_cast<std::int64_t>(platform::Clock::unixTime()); }
 
-bool Util::checkElapsedNextHour(long since) {
-    const long now = getUnixtime();
+bool Util::checkElapsedNextHour(std::int64_t since) {
+    const std::int64_t now = getUnixtime();
     if (now - since > 3600) return true;
     return platform::Clock::localHour(static_cast<std::time_t>(since)) !=
            platform::Clock::localHour(static_cast<std::time_t>(now));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -11,9 +12,9 @@ namespace util {
 class Util {
 public:
     /// Whole seconds since the Unix epoch, from the platform clock.
-    static long getUnixtime();
+    static std::int64_t getUnixtime();
     /// True when more than an hour has passed since `since`, or the local hour has changed.
-    static bool checkElapsedNextHour(long since);
+    static bool checkElapsedNextHour(std::int64_t since);
     /// The amount in decimal followed by " G", without digit grouping.
     static std::string formatMoney(long long amount);
 

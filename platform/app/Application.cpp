@@ -34,6 +34,7 @@ void Application::terminate() {
     launched_ = false;
     launchResult_ = false;
     background_ = false;
+    quitRequested_ = false;
 }
 
 }  // namespace platform

@@ -24,6 +24,10 @@ public:
     bool isInBackground() const { return background_; }
     /// Ends the director's scenes and forgets the delegate (the host then destroys it).
     void terminate();
+    /// The game asks the host to end the run (a player's "quit"); the host's loop stops at the
+    /// end of the frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool isQuitRequested() const { return quitRequested_; }
 
 private:
     Application() = default;
@@ -31,6 +35,7 @@ private:
     bool launched_ = false;
     bool launchResult_ = false;
     bool background_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace platform

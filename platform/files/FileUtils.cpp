@@ -72,6 +72,10 @@ std::optional<std::string> FileUtils::getDataFromFile(const std::string& path) c
 }
 
 bool FileUtils::writeToFile(const std::string& data, const std::string& path) const {
+    if (writeFails_ && writeFails_(path)) {
+        PLATFORM_LOG_ERROR("FileUtils: cannot write %s (no space left)", path.c_str());
+        return false;
+    }
     std::error_code ec;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);

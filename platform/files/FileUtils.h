@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     /// Writes `data` to `path` through a temporary file renamed into place, so a reader never sees
     /// half a file; creates missing parent folders. False on failure.
     bool writeToFile(const std::string& data, const std::string& path) const;
+    /// Tests stand in for a full disk: while set, a write whose target path `fails` accepts
+    /// leaves nothing behind and returns false, as a write that ran out of space would.
+    void setWriteFailure(std::function<bool(const std::string& path)> fails) { writeFails_ = std::move(fails); }
 
     /// The folder name used under the per-user data folder (set by the host at start-up).
     void setApplicationName(const std::string& name);
@@ -40,6 +44,7 @@ private:
     std::vector<std::string> searchPaths_;
     std::string applicationName_ = "platform-app";
     std::string writablePath_;
+    std::function<bool(const std::string&)> writeFails_;
 };
 
 }  // namespace platform

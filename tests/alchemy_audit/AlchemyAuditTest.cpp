@@ -6,20 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "AppDelegate.h"
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Layer/InfoDialogLayer.h"
 #include "Manager/DataManager.h"
 #include "Mapping/Transaction.h"
-#include "Model/GlobalEntity.h"
 #include "Model/_SystemText.h"
 #include "Model/_User.h"
 #include "Model/_UserItem.h"
 #include "Scene/AlchemyScene.h"
-#include "Scene/LoadingScene.h"
 #include "Scene/SceneChangeRequest.h"
-#include "Scene/SceneFactory.h"
 #include "TestPaths.h"
 #include "UI/AlchemyEffect.h"
 #include "UI/AlchemyWindow.h"
@@ -29,15 +25,11 @@
 #include "UI/TabLabel.h"
 #include "UI/TabWindow.h"
 #include "UI/TapItem.h"
+#include "AuditedLaunch.h"
 #include "UiAudit.h"
 #include "platform/app/Application.h"
 #include "platform/app/Director.h"
-#include "platform/app/View.h"
-#include "platform/audio/AudioEngine.h"
-#include "platform/audio/RecordingAudioEngine.h"
-#include "platform/files/FileUtils.h"
 #include "platform/scene/ControlButton.h"
-#include "platform/scene/TextureCache.h"
 #include "platform/testing/TestHarness.h"
 
 namespace {
@@ -74,40 +66,17 @@ std::string frameName(const platform::Size& frame) {
 class AlchemyAudit : public ::testing::TestWithParam<platform::Size> {
 protected:
     void SetUp() override {
-        previousAudio_ = platform::AudioEngine::setShared(std::make_unique<platform::RecordingAudioEngine>());
-        platform::FileUtils::shared().setWritablePath(dataFolder().str() + "/");
-        const platform::Size frame = GetParam();
-        audit_ = std::make_unique<UiAudit>(static_cast<int>(frame.width), static_cast<int>(frame.height));
-        audit_->setScreenshotFolder(testsupport::binaryDir() / "test-output" / "alchemy_audit");
-        platform::TextureCache::shared().removeAllTextures();
-        platform::Director::getInstance().reset();
-        view_ = platform::View::create(frame, 4096);
-        platform::Director::getInstance().setView(view_.get());
-        delegate_ = std::make_unique<AppDelegate>(testsupport::assetsDir().string());
-        platform::Application::getInstance().setDelegate(delegate_.get());
-        ASSERT_TRUE(platform::Application::getInstance().launch());
+        ASSERT_TRUE(launch_.start(GetParam(), dataFolder().path(),
+                                  testsupport::binaryDir() / "test-output" / "alchemy_audit"));
+        audit_ = &launch_.audit();
         step();
         ASSERT_TRUE(scene::SceneChangeRequest::post("alchemy"));
         step(4);
         screen_ = platform::dyncast<scene::AlchemyScene>(platform::Director::getInstance().getRunningScene());
         ASSERT_NE(screen_, nullptr);
     }
-    void TearDown() override {
-        platform::Application::getInstance().terminate();
-        delegate_.reset();
-        platform::Director::getInstance().reset();
-        platform::Director::getInstance().setView(nullptr);
-        scene::LoadingScene::currentScene = nullptr;
-        scene::SceneFactory::restoreDefaults();
-        event::EventManager::sharedManager()->removeQueue();
-        event::EventManager::sharedManager()->removeAllListener();
-        model::GlobalEntity::removeAllObjects();
-        audit_.reset();
-        platform::AudioEngine::setShared(std::move(previousAudio_));
-    }
-    static void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) platform::Director::getInstance().step(1.0f / 60);
-    }
+    void TearDown() override { launch_.stop(); }
+    static void step(int frames = 1) { testsupport::AuditedLaunch::step(frames); }
     void tap(const platform::Node* node) {
         ASSERT_NE(node, nullptr);
         TestHarness::tap(node);
@@ -124,10 +93,8 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<platform::AudioEngine> previousAudio_;
-    std::unique_ptr<UiAudit> audit_;
-    platform::RefPtr<platform::View> view_;
-    std::unique_ptr<AppDelegate> delegate_;
+    testsupport::AuditedLaunch launch_;
+    UiAudit* audit_ = nullptr;
     scene::AlchemyScene* screen_ = nullptr;
 };
 

@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "Event/EventManager.h"
+#include "Layer/InfoDialogLayer.h"
 #include "Manager/DataManager.h"
 #include "Mapping/Database.h"
+#include "Mapping/SQLiteSelect.h"
 #include "Model/_Compound.h"
 #include "Model/_SystemText.h"
 #include "Model/_User.h"
@@ -12,6 +14,7 @@
 #include "UI/AlchemyEffect.h"
 #include "UI/AlchemyWindow.h"
 #include "UI/NumPad.h"
+#include "platform/app/Director.h"
 #include "platform/testing/TestHarness.h"
 
 namespace alchemyscreen {
@@ -298,6 +301,32 @@ TEST_F(AlchemyWindowTest, AFailedExecutionKeepsTheWindowOpenAndTheDataAsBefore) 
     EXPECT_NE(window->getEffect(), nullptr);
     EXPECT_EQ(model::_UserItem::count("item_id = 31 AND quality = 50"), 1);
     event::EventManager::sharedManager()->removeListener(recorder.get());
+}
+
+TEST_F(AlchemyWindowTest, AFullDiskIsToldAndTheWindowStaysUsable) {
+    for (int item : {1, 2, 3}) give(item, {50});
+    myui::AlchemyWindow* window = open(kSalve);
+    ASSERT_NE(window, nullptr);
+    window->onSelectLowAll();
+    marrowdin::Database& player = manager::DataManager::sharedManager()->getGameDataConnection();
+    // The product's row cannot be written, with the error SQLite gives for a full disk.
+    player.dbExecQuery("CREATE TRIGGER full BEFORE INSERT ON user_item BEGIN "
+                       "SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    EXPECT_NO_THROW(window->onAlchemyStart());
+    player.dbExecQuery("DROP TRIGGER full;");
+
+    std::vector<std::string> bodies;
+    for (const auto& child : platform::Director::getInstance().getRunningScene()->getChildren()) {
+        if (auto* dialog = dynamic_cast<layer::InfoDialogLayer*>(child.get()); dialog && dialog->getBody())
+            bodies.push_back(dialog->getBody()->getString());
+    }
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NE(bodies[0].find("not enough storage: your progress up to now is kept"), std::string::npos)
+        << bodies[0];
+    EXPECT_FALSE(window->isClosed());
+    EXPECT_EQ(window->getEffect(), nullptr);
+    EXPECT_TRUE(window->getOkButton()->isEnabled()) << "Make can be tried again";
+    EXPECT_EQ(model::_UserItem::count("item_id IN (1, 2, 3)"), 3);
 }
 
 TEST_F(AlchemyWindowTest, TheFinishedEffectClosesTheWindowAndRefreshesTheHeader) {

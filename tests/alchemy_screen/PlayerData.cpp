@@ -8,6 +8,7 @@
 #include "Model/_UserItem.h"
 #include "Model/_UserItemCollection.h"
 #include "Model/_UserTutorial.h"
+#include "TestDatabases.h"
 #include "TestPaths.h"
 #include "platform/app/Director.h"
 #include "platform/app/View.h"
@@ -32,14 +33,7 @@ void PlayerData::SetUp() {
 
 void PlayerData::resetPlayer() {
     marrowdin::Database& db = manager::DataManager::sharedManager()->getGameDataConnection();
-    {
-        marrowdin::Transaction clearing(db);
-        for (const char* table : {"user_item", "user_item_collection", "user_compound", "user_tutorial"})
-            db.dbExecQuery(std::string("DELETE FROM ") + table + ";");
-        clearing.commit();
-    }
-    // An empty rollback makes remembered records read their rows again.
-    marrowdin::Transaction(db).rollback();
+    testsupport::emptyPlayerTables(db, {"user_item", "user_item_collection", "user_compound", "user_tutorial"});
     model::_User::checkAndCreate();
     setAlchemyLevel(1);
 }

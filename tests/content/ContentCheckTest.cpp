@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentWorld.h"
 #include "TestPaths.h"
 #include "ToolRun.h"
 
@@ -42,18 +43,7 @@ std::map<std::string, std::string> soundWorld() {
 
 class ContentCheckTest : public ::testing::Test {
 protected:
-    contenttest::ToolRun check(const std::map<std::string, std::string>& files) {
-        const fs::path data = dir_.path() / ("data" + std::to_string(++runs_));
-        fs::create_directories(data);
-        for (const auto& [name, text] : files) std::ofstream(data / name) << text;
-        return contenttest::ToolRun::run(kTool,
-                                         {"--data", data.string(), "--player-schema",
-                                          (testsupport::sourceDir() / "content/player/schema.sql").string()},
-                                         dir_.path() / "errors.txt");
-    }
-
     testsupport::TempDir dir_{"content-check"};
-    int runs_ = 0;
 };
 
 TEST_F(ContentCheckTest, TheGamesOwnDataGivesEveryMaterialASource) {
@@ -66,11 +56,7 @@ TEST_F(ContentCheckTest, TheGamesOwnDataGivesEveryMaterialASource) {
 }
 
 TEST_F(ContentCheckTest, NamesTheRowOfEverythingAPlayerCannotGet) {
-    struct Case {
-        std::string name;
-        std::map<std::string, std::string> changes;  // file -> text appended to the sound world's file
-        std::vector<std::string> problems;           // parts of the expected messages; empty: it passes
-    };
+    using Case = contenttest::WorldCase;
     const std::string piece =
         "INSERT INTO user_item (user_id, item_id, quality, created_at, updated_at) VALUES ";
     // The player's shop: two levels, and a sellable item with one piece to start with.
@@ -128,19 +114,7 @@ TEST_F(ContentCheckTest, NamesTheRowOfEverythingAPlayerCannotGet) {
           {"update_sql.shop.tsv", sellablePiece}},
          {"shop level 3 is missing"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::map<std::string, std::string> files = soundWorld();
-        for (const auto& [file, text] : c.changes) files[file] += text;
-        const contenttest::ToolRun run = check(files);
-        if (c.problems.empty()) {
-            EXPECT_EQ(run.status, 0) << run.errors;
-            continue;
-        }
-        EXPECT_EQ(run.status, 1) << run.errors;
-        for (const std::string& problem : c.problems)
-            EXPECT_NE(run.errors.find(problem), std::string::npos) << run.errors;
-    }
+    contenttest::expectContentCheck(dir_.path(), soundWorld(), cases);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(PlayerData, ConditionLongerThanTheOldBufferIsNotCut) {
     EXPECT_EQ(_UserItem::count("id in (%s)", list.c_str()), 3);
 }
 
-TEST_F(PlayerData, QueriesShareOneRecordAndDiscardUnsavedChanges) {
+TEST_F(PlayerData, QueriesShareOneRecordAndKeepItsUnsavedChanges) {
     const auto id = addPiece(5, 30).get_id();
     _UserItem::ptr first = _UserItem::findOne(static_cast<int>(id));
     _UserItem::ptr second = _UserItem::findOne("id=%d", static_cast<int>(id));
@@ -121,8 +121,19 @@ TEST_F(PlayerData, QueriesShareOneRecordAndDiscardUnsavedChanges) {
     EXPECT_TRUE(first == second);
     first->quality = 99;
     EXPECT_EQ(second->quality, 99);
+    // A change stored behind the record's back shows in the columns memory has not changed.
+    player().dbExecQuery("UPDATE user_item SET item_id = 6, updated_at = 40 WHERE id = " +
+                         std::to_string(id) + ";");
     _UserItem::findOne(static_cast<int>(id));
-    EXPECT_EQ(first->quality, 30);
+    EXPECT_EQ(first->quality, 99);
+    EXPECT_EQ(first->item_id, 6);
+    EXPECT_EQ(first->updated_at, 40);
+    first.save();
+    EXPECT_EQ(_UserItem::count("id = %d AND quality = 99 AND item_id = 6", static_cast<int>(id)), 1);
+    // Once saved, the stored values are what a later query compares against again.
+    player().dbExecQuery("UPDATE user_item SET quality = 31 WHERE id = " + std::to_string(id) + ";");
+    _UserItem::findOne(static_cast<int>(id));
+    EXPECT_EQ(first->quality, 31);
 }
 
 TEST_F(PlayerData, RecordIsFreedWithItsLastHandleWithoutWriting) {
@@ -334,6 +345,54 @@ TEST_F(PlayerRollback, RollbackMakesRecordsReadTheirStoredValues) {
     // The rolled-back id is handed out again; that must not collide with the stale record.
     stored.item_id = 502;
     EXPECT_TRUE(_UserItem::create(stored));
+}
+
+TEST_F(PlayerRollback, RollbackLeavesRecordsTheTransactionDidNotTouch) {
+    _UserItem stored;
+    stored.item_id = 505;
+    stored.quality = 10;
+    _UserItem::ptr unrelated = _UserItem::create(stored);
+    _UserItem::ptr saved = _UserItem::create(stored);
+    unrelated->quality = 44;  // an unsaved change made before the transaction
+    {
+        Transaction transaction(player());
+        saved->quality = 70;
+        saved.save();
+        transaction.rollback();
+    }
+    EXPECT_EQ(unrelated->quality, 44);
+    EXPECT_EQ(saved->quality, 10);
+    unrelated.save();
+    EXPECT_EQ(_UserItem::count("item_id = %d AND quality = %d", 505, 44), 1);
+}
+
+TEST_F(PlayerRollback, RollbackUndoesAnInsertSavedAndDestroyedInOneTransaction) {
+    _UserItem stored;
+    stored.item_id = 506;
+    _UserItem::ptr made;
+    {
+        Transaction transaction(player());
+        made = _UserItem::create(stored);
+        made->quality = 3;
+        made.save();
+        made.destroy();
+        transaction.rollback();
+    }
+    EXPECT_FALSE(made);
+    EXPECT_EQ(_UserItem::count("item_id = %d", 506), 0);
+    EXPECT_EQ(marrowdin::Registry<_UserItem>::instance().find({&player(), made.get_id()}), nullptr);
+    // A destroyed record that comes back holds its stored values, not an empty object.
+    _UserItem::ptr kept = _UserItem::create(stored);
+    kept->quality = 12;
+    kept.save();
+    {
+        Transaction transaction(player());
+        kept.destroy();
+        transaction.rollback();
+    }
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->item_id, 506);
+    EXPECT_EQ(kept->quality, 12);
 }
 
 TEST_F(PlayerRollback, ThrowingBodyRollsBackAndDiscardsUnsavedChanges) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <ctime>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "Model/_UserExt.h"
 #include "Model/_UserPayHistory.h"
 #include "Model/_UserShopInfo.h"
+#include "Model/_UserCompound.h"
 #include "Model/_UserTutorial.h"
 #include "Util/Server.h"
 #include "platform/base/Clock.h"
@@ -65,6 +69,45 @@ TEST_F(PlayerRecord, FirstRunRecord) {
     EXPECT_EQ(user_->getAdventurePower(), datatest::kLevelOnePower);
     _User::checkAndCreate();
     EXPECT_EQ(_User::count(), 1);
+}
+
+TEST_F(PlayerRecord, RulesThatFetchThePlayerRecordKeepItsUnsavedChanges) {
+    struct Case {
+        const char* name;
+        std::function<void()> rule;
+    };
+    const std::vector<Case> cases = {
+        {"tutorial clear", [] { model::_UserTutorial::clear(901); }},
+        {"compound count-up", [] { model::_UserCompound::countup(902, 2); }},
+    };
+    int exp = 0;
+    for (const Case& c : cases) {
+        exp += 40;
+        user_->addExp(40);
+        c.rule();
+        EXPECT_EQ(user_->exp, exp) << c.name;
+        user_.save();
+        EXPECT_EQ(_User::count("exp = %d", exp), 1) << c.name;
+    }
+}
+
+TEST_F(PlayerRecord, TimesPast2038KeepTheirValue) {
+    // 2040: beyond a signed 32-bit count of seconds.
+    const std::int64_t later = std::int64_t{2208988800};
+    platform::Clock::setUnixTime(static_cast<std::time_t>(later));
+    player().dbExecQuery("DELETE FROM user;");
+    _User::checkAndCreate();
+    _User::ptr user = _User::get();
+    EXPECT_EQ(user->created_at, later);
+    EXPECT_EQ(user->getAdventurePower(), datatest::kLevelOnePower);
+    ASSERT_TRUE(user->consumeAdventurePower(5));
+    EXPECT_EQ(user->ap_recover_at, later + 600);
+    EXPECT_EQ(user->getAdventureRecoverTime(), 600);
+    EXPECT_EQ(user->getAdventurePower(), datatest::kLevelOnePower - 5);
+    user.save();
+    player().reloadLiveRecords();
+    EXPECT_EQ(_User::get()->ap_recover_at, later + 600);
+    EXPECT_EQ(_User::timeSinceBirth(), 0);
 }
 
 TEST_F(PlayerRecord, PowerFollowsTheRecoveryMoment) {

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -80,7 +81,8 @@ public:
         return *this;
     }
     FillColumns& operator&(const sql_nvp<std::int64_t>& nvp) {
-        nvp.value = seed_ * 1000 + next();
+        // Times: past 2038, beyond what 32 bits hold, so a narrowing anywhere on the way shows.
+        nvp.value = (std::int64_t{1} << 32) + seed_ * 1000 + next();
         return *this;
     }
     FillColumns& operator&(const sql_nvp<double>& nvp) {

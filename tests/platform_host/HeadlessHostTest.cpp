@@ -7,21 +7,15 @@
 #include <vector>
 
 #include "platform/render/PngImage.h"
-#include "ProcessRun.h"
+#include "HostRun.h"
 #include "TestPaths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using HostRun = testsupport::ProcessRun;
-
-/// The desktop host as a person starts it, without a shell; its output goes to `log`.
-HostRun runHost(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<std::string> all = {(testsupport::binaryDir() / "host/alchemy").string()};
-    all.insert(all.end(), args.begin(), args.end());
-    return HostRun::run(all, log);
-}
+using testsupport::HostRun;
+using testsupport::runHost;
 
 /// A frame of the game shows a picture, not one flat colour.
 std::size_t distinctColours(const platform::PngImage& image) {

@@ -103,6 +103,16 @@ TEST(UtilTest, VersionComparison) {
         {"1.0.3", "1.x.5", true},
         {"1.2.3", "99999999999999999999999.0.0", true},  // clamped, no overflow
         {"99999999999999999999999.0.0", "99999999999999999999999.0.1", true},
+        // A leading space or "v" must not read the first number as 0.
+        {"1.2.3", " 2.0.0", true},
+        {"1.2.3", "v2.0.0", true},
+        {"v1.2.3", "V1.2.4", true},
+        {" 2.0.0", "1.9.9", false},
+        {"v2.0.0", "1.9.9", false},
+        {"1.2.3", "1.2.4-beta", true},  // trailing text in a piece is ignored
+        {"1.2.4", "1.2.4-beta", false},
+        {"1.2.3", "1.2.3 ", false},
+        {"1.2.3", "1.2 .4", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Util::isVersionLower(c.installed, c.server), c.update)

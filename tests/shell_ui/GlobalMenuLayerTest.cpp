@@ -29,7 +29,7 @@ using platform::TestHarness;
 class FakeShop : public layer::MyShopEconomy {
 public:
     bool canCheckSelling() override { return due; }
-    void updateSellItem(int time, int shift) override { calls.push_back("updateSellItem " + std::to_string(time) + " " + std::to_string(shift)); }
+    void updateSellItem(std::int64_t time, int shift) override { calls.push_back("updateSellItem " + std::to_string(time) + " " + std::to_string(shift)); }
     void updateCheckSellingTime() override { calls.push_back("updateCheckSellingTime"); }
     bool canUpgradeShopLevel() override { return asked("upgrade", upgrade); }
     bool notEnoughStock() override { return asked("stock", lowStock); }

@@ -46,17 +46,15 @@ void Recorder::onEvent(event::Event* event) {
 
 void ShellUiTest::SetUpTestSuite() {
     // The database connections are process-wide, so the writable folder lives as long as the process.
-    static const fs::path writable = [] {
-        std::random_device random;
-        fs::path dir = fs::temp_directory_path() / ("alchemy-shell-ui-" + std::to_string(random()));
-        fs::create_directories(dir);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(writable, ignored);
-        });
-        return dir;
+    // A folder object that is never destroyed: a clean-up registered while a static is still being
+    // built runs after that static's destructor, and would find an empty path.
+    static const testsupport::TempDir* writable = new testsupport::TempDir("alchemy-shell-ui");
+    static const bool cleaned = [] {
+        std::atexit([] { delete writable; });
+        return true;
     }();
-    platform::FileUtils::shared().setWritablePath(writable.string() + "/");
+    (void)cleaned;
+    platform::FileUtils::shared().setWritablePath(writable->str() + "/");
     platform::FileUtils::shared().setSearchPaths({(testsupport::assetsDir() / "resources-small").string() + "/"});
     model::_User::checkAndCreate();
 }

@@ -50,9 +50,9 @@ void emptyPlayerTables(marrowdin::Database& db, const std::vector<std::string>& 
         for (const std::string& table : tables) db.dbExecQuery("DELETE FROM " + table + ";");
         clearing.commit();
     }
-    // An empty rollback makes every remembered record read its row again; the rows just deleted
-    // leave the caches that still hold them.
-    marrowdin::Transaction(db).rollback();
+    // Every remembered record reads its row again; the rows just deleted leave the caches that
+    // still hold them.
+    db.reloadLiveRecords();
 }
 
 std::string snapshotTables(marrowdin::Database& db, const std::vector<std::string>& tables) {

@@ -1,6 +1,7 @@
 #include "PicturePainter.h"
 
 #include "CharaSheetPainter.h"
+#include "EnemyPainter.h"
 #include "ItemShapes.h"
 #include "MyShopPainter.h"
 
@@ -124,14 +125,8 @@ void PicturePainter::faceSheet(Canvas& c, const Picture& p) const {
 }
 
 void PicturePainter::enemy(Canvas& c, const Picture& p) const {
-    Colour body = colourFor(p.seed + 50, 0.65f, 0.75f);
-    c.fillCircle(px(32), px(38), px(24), body);
-    c.fillRect(px(8), px(38), px(48), px(24), body);
-    c.fillCircle(px(23), px(32), px(5), kWhite);
-    c.fillCircle(px(41), px(32), px(5), kWhite);
-    c.fillCircle(px(24), px(33), px(2), kInk);
-    c.fillCircle(px(40), px(33), px(2), kInk);
-    c.text(p.label, px(32), px(52), px(9), px(56), kWhite);
+    // The path holds the sprite name, which tells the kind of enemy.
+    paintEnemy(c, s_, p.seed, p.path);
 }
 
 void PicturePainter::mapIcon(Canvas& c, const Picture& p, bool highlight) const {

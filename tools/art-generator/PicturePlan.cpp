@@ -179,6 +179,7 @@ PicturePlan PicturePlan::fromData(const std::vector<std::filesystem::path>& fold
     for (int d = 1; d <= 6; ++d) {
         plan.add(a + format("ui/dice_%d.png", d), PictureKind::Dice, 40, 40, std::to_string(d), d);
     }
+    plan.addBattlePictures();
     return plan;
 }
 

@@ -56,6 +56,8 @@ private:
     using Rows = std::vector<std::map<std::string, std::string>>;
     static Rows rowsOf(const std::vector<std::filesystem::path>& folders, const std::string& table);
     void add(std::string path, PictureKind kind, int w, int h, std::string label, int seed);
+    /// The battle screen's own pictures (BattlePictures.cpp).
+    void addBattlePictures();
 
     std::vector<Picture> pictures_;
     std::map<std::string, std::size_t> byPath_;

@@ -167,7 +167,14 @@ std::vector<std::string> ContentCheck::run() {
                     itemName(material) + " " + std::to_string(have) + " of " + std::to_string(need));
         }
     }
+    // A mission asks only for what the player can come by.
+    for (const TableRow& order : loadTableRows(folders_, "mission_order"))
+        if (order.get("type") == "item" && !sourced_.count(order.integer("value1")))
+            problems.push_back(where(order) + "mission " + order.get("mission_id") + " asks for " +
+                               itemName(order.integer("value1")) +
+                               ", which no shop, reward, starting stock or reachable compound supplies");
     checkShop(problems);
+    checkBattle(problems);
     return problems;
 }
 

@@ -16,9 +16,12 @@ namespace content {
 /// database), an unlocked city-shop row (or a locked one that a "shop_item_ext" reward opens), an
 /// area item reward, an "item" enemy or mission reward, or the result of a compound whose recipe
 /// and materials all have sources. Every material of every compound and every additive needs one,
-/// and every compound known at the start must be makeable once from the starting stock alone.
-/// When the data has shop levels, they run from 1 and the starting stock holds an item the
-/// player's shop can sell.
+/// and every compound known at the start must be makeable once from the starting stock alone;
+/// every item a mission orders needs a source. When the data has shop levels, they run from 1 and
+/// the starting stock holds an item the player's shop can sell.
+/// Battle data: every piece of equipment needs a source too, and its slot, kind and attack type
+/// must be ones the battle knows; every fighter of the party has a growth row; every skill and
+/// enemy is one the battle can carry out to its end.
 class ContentCheck {
 public:
     ContentCheck(std::vector<std::filesystem::path> dataFolders, std::filesystem::path playerSchema);
@@ -36,6 +39,8 @@ private:
     /// The shop levels and the stock the first shop lessons need.
     void checkShop(std::vector<std::string>& problems) const;
     std::string itemName(long long id) const;
+    /// The battle checks (BattleContentCheck.cpp).
+    void checkBattle(std::vector<std::string>& problems) const;
 
     std::vector<std::filesystem::path> folders_;
     std::filesystem::path playerSchema_;

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform::layout {
+class LayoutExpectations;
+}
+
+namespace model {
+
+/// What the battle character's and status icon's documents must hold.
+void registerBattleLayoutExpectations(platform::layout::LayoutExpectations& table);
+
+}  // namespace model
