@@ -15,9 +15,12 @@
 #include "UI/MemberBinding.h"
 #include "UI/TabLabel.h"
 #include "UI/WidgetEvents.h"
+#include "Util/ScriptRunner.h"
 #include "platform/base/Log.h"
 #include "platform/base/Values.h"
 #include "platform/layout/NodeLoaderLibrary.h"
+#include "platform/lua/LuaEngine.h"
+#include "platform/lua/LuaTypeRegistry.h"
 
 namespace scene {
 
@@ -46,9 +49,7 @@ void postScriptHook(int value) {
 
 AlchemyScene::Hooks defaultHooks() {
     AlchemyScene::Hooks hooks;
-    hooks.runScript = [](const std::string& name) {
-        PLATFORM_LOG_INFO("AlchemyScene: script \"%s\" is not run: scripts are not available yet", name.c_str());
-    };
+    hooks.runScript = [](const std::string& name) { util::ScriptRunner::shared()->run(name); };
     hooks.showMessage = [](const std::string&) {};
     hooks.setMessagesVisible = [](bool) {};
     hooks.openEquipment = [](AlchemyScene*) {
@@ -415,6 +416,13 @@ std::vector<std::pair<std::string, platform::Ref*>> AlchemyScene::getScriptValue
         }
     }
     return values;
+}
+
+void AlchemyScene::bindScriptValue(lua_State* L) {
+    for (const auto& [name, object] : getScriptValues()) {
+        platform::lua::LuaTypeRegistry::pushObject(L, object);
+        platform::lua::LuaEngine::setGlobalRaw(L, name.c_str());
+    }
 }
 
 bool AlchemyScene::onAssignMember(platform::Ref* target, const std::string& name, platform::Node* node) {

@@ -13,6 +13,7 @@
 #include "UI/AlchemyWindow.h"
 #include "UI/TabWindow.h"
 #include "UI/TapItem.h"
+#include "Util/IScriptValueBinder.h"
 #include "platform/base/RefPtr.h"
 #include "platform/layout/MemberAssigner.h"
 #include "platform/scene/ControlButton.h"
@@ -25,7 +26,10 @@ namespace scene {
 
 /// \brief The alchemy screen: the compounds the player knows by category, the recipe list, the
 /// alchemy window of one compound and the equipment button, with the tutorial hooks.
-class AlchemyScene : public BaseScene, public event::IEventListener, public platform::layout::MemberAssigner {
+class AlchemyScene : public BaseScene,
+                     public event::IEventListener,
+                     public platform::layout::MemberAssigner,
+                     public util::IScriptValueBinder {
 public:
     enum Mode { kModeNone = 0, kModeCompoundList = 1, kModeAlchemyWindow = 2, kModeRecipeList = 3, kModeEquipment = 4 };
 
@@ -80,6 +84,7 @@ public:
 
     /// The values tutorial scripts reach the screen through, by name.
     std::vector<std::pair<std::string, platform::Ref*>> getScriptValues() const;
+    void bindScriptValue(lua_State* L) override;
 
     platform::Ref* ccObject() override { return this; }
     void onEvent(event::Event* event) override;

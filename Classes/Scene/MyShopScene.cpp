@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Util/ScriptRunner.h"
+#include "platform/lua/LuaEngine.h"
+#include "platform/lua/LuaTypeRegistry.h"
 #include "Analytics/GA.h"
 #include "Event/Event.h"
 #include "Event/EventManager.h"
@@ -64,9 +67,7 @@ void postHeaderUpdate() {
 
 MyShopScene::Hooks defaultHooks() {
     MyShopScene::Hooks hooks;
-    hooks.runScript = [](const std::string& name) {
-        PLATFORM_LOG_INFO("MyShopScene: script \"%s\" is not run: scripts are not available yet", name.c_str());
-    };
+    hooks.runScript = [](const std::string& name) { util::ScriptRunner::shared()->run(name); };
     hooks.showMessage = [](const std::string&) {};
     return hooks;
 }
@@ -600,6 +601,13 @@ void MyShopScene::onEvent(event::Event* event) {
             hooks().runScript("myshop_tutorial_add_stock");
         }
         closeWindow(window);
+    }
+}
+
+void MyShopScene::bindScriptValue(lua_State* L) {
+    for (const auto& [name, object] : getScriptValues()) {
+        platform::lua::LuaTypeRegistry::pushObject(L, object);
+        platform::lua::LuaEngine::setGlobalRaw(L, name.c_str());
     }
 }
 

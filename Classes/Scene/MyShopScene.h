@@ -9,6 +9,7 @@
 
 #include "Event/IEventListener.h"
 #include "Scene/BaseScene.h"
+#include "Util/IScriptValueBinder.h"
 #include "UI/SameItemSelectWindow.h"
 #include "UI/ShopSellInfoDialog.h"
 #include "UI/TabWindow.h"
@@ -34,7 +35,10 @@ namespace scene {
 ///
 /// The rules are those of `model::MyShopSales`; the static operations below are what other
 /// screens (the global menu's shop badge) use without a live shop screen.
-class MyShopScene : public BaseScene, public event::IEventListener, public platform::layout::MemberAssigner {
+class MyShopScene : public BaseScene,
+                    public event::IEventListener,
+                    public platform::layout::MemberAssigner,
+                    public util::IScriptValueBinder {
 public:
     enum Mode { kModeNone = 0, kModeAddStock = 1, kModeSetItem = 3, kModeCall = 4, kModeSellInfo = 5, kModeLevelup = 6 };
     /// The dialog types, as listeners tell the questions apart.
@@ -98,6 +102,7 @@ public:
 
     /// The values tutorial scripts reach the screen through, by name.
     std::vector<std::pair<std::string, platform::Ref*>> getScriptValues() const;
+    void bindScriptValue(lua_State* L) override;
 
     platform::Ref* ccObject() override { return this; }
     void onEvent(event::Event* event) override;

@@ -103,6 +103,8 @@ public:
     void setFinishLabel(const std::string& text);
     void setCancelLabel(const std::string& text);
     void setAnyText(const std::string& text);
+    /// Closes the window as its close button does (tutorial scripts call it).
+    void onClose();
 
 protected:
     TabWindow();
@@ -116,7 +118,6 @@ private:
     void pinShortContent(platform::ScrollView* view);
     float contentHeight(std::size_t count) const;
     void onSelectTab(platform::Ref* sender);
-    void onClose();
     void onFinish();
     void onBack();
 
