@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -40,7 +39,6 @@ void fillShop(int unitsPerKind) {
         platform::Clock::setUnixTime(kStart);
         model::_User::checkAndCreate();
         model::_UserShopInfo::checkAndCreate();
-        if (std::getenv("IDX")) db().dbExecQuery(std::getenv("IDX"));
     }
     platform::Clock::setUnixTime(kStart);
     marrowdin::Transaction filling(db());

@@ -55,6 +55,10 @@ void MyShopSales::sellDue(std::int64_t time, std::int64_t shift) {
     _UserShopInfo::ptr shop = _UserShopInfo::get();
     if (!shop) return;
     const std::int64_t stamp = now();
+    // Counted once: a kind whose due sales take its whole stock joins one statement for all such
+    // kinds, so a long absence costs about as much as a full shop's worth of rows.
+    const std::map<int, _UserShopItem::Units> units = _UserShopItem::unitCounts();
+    std::vector<int> soldOut;
     for (_UserShopItemCategory::ptr row : _UserShopItemCategory::getAllInOrder()) {
         const std::int64_t sellTime = sellTimeOf(row->getItem());
         // Without a selling time the schedule cannot move: such an item never sells.
@@ -68,27 +72,44 @@ void MyShopSales::sellDue(std::int64_t time, std::int64_t shift) {
         }
         if (row->next_sell_time > time) continue;
         const std::int64_t sold = (time - row->next_sell_time) / sellTime + 1;
-        _UserShopItem::updateSoldItems(row->item_id, sold);
+        const auto stock = units.find(row->item_id);
+        if (stock != units.end() && stock->second.unsold > 0) {
+            if (sold >= stock->second.unsold) {
+                soldOut.push_back(row->item_id);
+            } else {
+                _UserShopItem::updateSoldItems(row->item_id, sold);
+            }
+        }
         // The schedule moves whole periods even when the stock ran short.
         row->next_sell_time += sellTime * sold - shift;
         row->updated_at = stamp;
         row.save();
     }
-    storeEnoughStock();
+    _UserShopItem::sellAll(soldOut);
+    // Selling keeps the rows (sold ones count as stock), so the counts above still hold.
+    storeEnoughStock([&units](int itemId, int) {
+        const auto stock = units.find(itemId);
+        return stock == units.end() ? 0 : stock->second.stocked;
+    });
     shop->prev_sell_time = stamp;
     shop.save();
 }
 
 bool MyShopSales::storeEnoughStock() {
+    // Counting only as far as the rows need keeps this cheap with a large stock.
+    return storeEnoughStock([](int itemId, int need) { return _UserShopItem::countUpTo(itemId, need); });
+}
+
+bool MyShopSales::storeEnoughStock(const std::function<int(int, int)>& stockUpTo) {
     _UserShopInfo::ptr shop = _UserShopInfo::get();
     if (!shop) return false;
     // Each display row needs a unit of its own (sold-but-uncollected ones count), walked in row
-    // order. Counting only as far as the rows need keeps this cheap with a large stock.
+    // order.
     std::map<int, int> needed;
     bool enough = true;
     for (const _UserShopItemCategory::ptr& row : _UserShopItemCategory::getAllInOrder()) {
         const int need = ++needed[row->item_id];
-        if (_UserShopItem::countUpTo(row->item_id, need) < need) {
+        if (stockUpTo(row->item_id, need) < need) {
             enough = false;
             break;
         }
@@ -150,6 +171,7 @@ MyShopSales::Collected MyShopSales::processItemSelling() {
     }
     for (_UserShopSellCategory::ptr& row : touched) row.save();
     db().dbExecQuery("DELETE FROM user_shop_item WHERE id IN (" + ids + ");");
+    _UserShopItem::refreshLoaded();
 
     shop->updated_at = time;
     shop->prev_sell_time = time;

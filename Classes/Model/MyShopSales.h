@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace model {
@@ -76,6 +77,8 @@ private:
     static void sellDue(std::int64_t time, std::int64_t shift);
     /// The flag from the display rows and the stock, inside the caller's transaction.
     static bool storeEnoughStock();
+    /// `stockUpTo(itemId, need)`: the item's units, sold ones included, counted at least up to `need`.
+    static bool storeEnoughStock(const std::function<int(int, int)>& stockUpTo);
 };
 
 }  // namespace model

@@ -1,6 +1,7 @@
 #include "Model/_UserShopItem.h"
 
 #include "Mapping/Condition.h"
+#include "Mapping/SQLiteSelect.h"
 #include "Model/_CountUserItem.h"
 
 namespace model {
@@ -31,10 +32,42 @@ void _UserShopItem::remove(const list& rows) {
 
 void _UserShopItem::updateSoldItems(int itemId, std::int64_t n) {
     if (n <= 0) return;
-    getConnection().dbExecQuery(marrowdin::Condition::format(
-        "UPDATE user_shop_item SET is_sold = 1 WHERE id IN (SELECT id FROM user_shop_item WHERE item_id = %d AND "
-        "is_sold = 0 ORDER BY updated_at LIMIT %lld);",
-        itemId, static_cast<long long>(n)));
+    // Ties in the stocking time go in stocking order, so the same units sell on every run.
+    getConnection().runStatement(
+        "UPDATE user_shop_item SET is_sold = 1 WHERE id IN (SELECT id FROM user_shop_item WHERE item_id = ? AND "
+        "is_sold = 0 ORDER BY updated_at, id LIMIT ?);",
+        marrowdin::SqlValues{marrowdin::SqlValue{static_cast<std::int64_t>(itemId)}, marrowdin::SqlValue{n}});
+    refreshLoaded();
+}
+
+void _UserShopItem::sellAll(const std::vector<int>& itemIds) {
+    if (itemIds.empty()) return;
+    // One pass over the stock for every kind instead of one per kind, without the ordering a
+    // partial sale needs.
+    std::string sql = "UPDATE user_shop_item SET is_sold = 1 WHERE is_sold = 0 AND item_id IN (";
+    marrowdin::SqlValues ids;
+    ids.reserve(itemIds.size());
+    for (int itemId : itemIds) {
+        sql += ids.empty() ? "?" : ",?";
+        ids.emplace_back(static_cast<std::int64_t>(itemId));
+    }
+    sql += ");";
+    getConnection().runStatement(sql, ids);
+    refreshLoaded();
+}
+
+std::map<int, _UserShopItem::Units> _UserShopItem::unitCounts() {
+    std::map<int, Units> counts;
+    marrowdin::SQLiteSelect select(
+        getConnection(), "SELECT item_id, count(*), sum(is_sold = 0) FROM user_shop_item GROUP BY item_id;");
+    while (select.step()) counts[select.get_int(0)] = Units{select.get_int(1), select.get_int(2)};
+    return counts;
+}
+
+void _UserShopItem::refreshLoaded() {
+    // The statements above change rows behind their records: records still held must not keep
+    // (and could save back) the unsold state. Nothing is read when none are held.
+    marrowdin::Registry<_UserShopItem>::instance().reload(getConnection());
 }
 
 bool _UserShopItem::enoughItems(int itemId, int n) { return count("item_id = %d AND is_sold = 0", itemId) >= n; }

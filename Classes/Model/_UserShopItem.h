@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
@@ -30,6 +31,17 @@ public:
     static void remove(const list& rows);
     /// Marks up to `n` unsold units of the item sold, the longest stocked first.
     static void updateSoldItems(int itemId, std::int64_t n);
+    /// Marks every unsold unit of these items sold.
+    static void sellAll(const std::vector<int>& itemIds);
+    struct Units {
+        int stocked = 0;  ///< sold-but-uncollected ones included
+        int unsold = 0;
+    };
+    /// Units per item that has any, counted in one pass.
+    static std::map<int, Units> unitCounts();
+    /// Records of stock rows still held read their stored values again (rows gone become deleted),
+    /// after a statement changed the rows directly.
+    static void refreshLoaded();
     /// At least `n` unsold units of the item.
     static bool enoughItems(int itemId, int n);
     /// Stock rows of the item, sold ones included, counted no further than `limit`.

@@ -142,6 +142,40 @@ TEST_F(ShopSales, AYearAwaySellsTheStockOnceAndMovesTheScheduleOn) {
     EXPECT_EQ(MyShopSales::processItemSelling().units, 0) << "nothing is collected twice";
 }
 
+TEST_F(ShopSales, HeldStockRecordsSeeTheirSaleAndCannotUndoIt) {
+    // Sales mark rows with one statement; a record of such a row held meanwhile must not keep
+    // (and save back) the unsold state. A partial sale takes the oldest units, ties in stocking order.
+    struct Case {
+        const char* name;
+        std::int64_t after;
+        int sold;
+    };
+    const Case cases[] = {
+        {"two periods of five units", 2 * 90, 2},
+        {"a year sells them all", 365 * 86400LL, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setClock(kStart);
+        model::_UserShopItem::getConnection().dbExecQuery(
+            "DELETE FROM user_shop_item; DELETE FROM user_shop_item_category;");
+        displayAndStock(kGlassVial, {50, 50, 50, 50, 50});
+        model::_UserShopItem::list held = model::_UserShopItem::findByOrder("id", "item_id = %d", kGlassVial);
+        ASSERT_EQ(held.size(), 5u);
+        setClock(kStart + c.after);
+        MyShopSales::updateSellItem(kStart + c.after, 0);
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            EXPECT_EQ(held[i]->is_sold, static_cast<int>(i) < c.sold ? 1 : 0) << "unit " << i;
+            held[i].save();
+        }
+        EXPECT_EQ(stock(kGlassVial, true), c.sold) << "saving a held record undid a sale";
+        EXPECT_EQ(MyShopSales::processItemSelling().units, c.sold);
+        for (std::size_t i = 0; i < held.size(); ++i) held[i].save();
+        EXPECT_EQ(model::_UserShopItem::count("item_id = %d", kGlassVial), 5 - c.sold)
+            << "a held record of a collected unit came back";
+    }
+}
+
 TEST_F(ShopSales, SoldUnitsCountAsStockUntilCollected) {
     displayAndStock(kGlassVial, {50});
     setClock(kStart + 500);
