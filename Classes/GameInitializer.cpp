@@ -13,6 +13,7 @@
 #include "Layer/MyShopEconomy.h"
 #include "Scene/InitializeScene.h"
 #include "Scene/MyShopSceneEconomy.h"
+#include "Util/ScriptMessageBoxes.h"
 #include "Util/Server.h"
 #include "Util/Util.h"
 #include "platform/base/Log.h"
@@ -25,6 +26,7 @@ void GameInitializer::init() {
     model::GlobalEntity::setStringObject(model::_User::get()->nickname, "_User::nickname");
     model::_UserShopInfo::checkAndCreate();
     layer::MyShopEconomy::setShared(&scene::MyShopSceneEconomy::shared());
+    util::ScriptMessageBoxes::install();
     upgradePlayerData();
     // Both run asynchronously: start-up never waits for the server.
     if (util::Server::isRegistered()) {
