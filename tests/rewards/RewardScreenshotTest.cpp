@@ -1,3 +1,4 @@
+#include "UiAudit.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +89,7 @@ TEST_P(RewardScreenshots, EveryKindIsReadableAndClosesByItsButton) {
     const std::vector<std::string> builtPaths = platform::FileUtils::shared().getSearchPaths();
     ASSERT_EQ(builtPaths.size(), 1u);
     platform::FileUtils::shared().setSearchPaths({testAssetsFolder(), builtPaths[0]});
+    testsupport::UiAudit audit(640, height);
     auto renderer = platform::SceneRenderer::createOffscreen(640, height);
     ASSERT_NE(renderer, nullptr);
     platform::TextureCache::shared().removeAllTextures();
@@ -118,6 +120,7 @@ TEST_P(RewardScreenshots, EveryKindIsReadableAndClosesByItsButton) {
         ASSERT_NE(dialog, nullptr);
         ASSERT_NE(dialog->getObj(), nullptr);
 
+        EXPECT_UI_AUDIT(audit, std::string("reward window: ") + c.file);
         renderer->draw(scene());
         const std::string name = std::string(c.file) + "-640x" + std::to_string(height) + ".png";
         ASSERT_TRUE(renderer->saveScreenshot((out / name).string()));
