@@ -22,6 +22,7 @@
 #include "Scene/SceneFactory.h"
 #include "TestPaths.h"
 #include "UI/TabLabel.h"
+#include "AuditedLaunch.h"
 #include "UiAudit.h"
 #include "platform/app/Application.h"
 #include "platform/app/Director.h"
@@ -49,18 +50,8 @@ const testsupport::TempDir& auditFolder() {
 class MyShopAudit : public ::testing::TestWithParam<platform::Size> {
 protected:
     void SetUp() override {
-        previousAudio_ = platform::AudioEngine::setShared(std::make_unique<platform::RecordingAudioEngine>());
-        platform::FileUtils::shared().setWritablePath(auditFolder().str() + "/");
-        const platform::Size frame = GetParam();
-        audit_ = std::make_unique<UiAudit>(static_cast<int>(frame.width), static_cast<int>(frame.height));
-        audit_->setScreenshotFolder(testsupport::binaryDir() / "test-output" / "myshop_audit");
-        platform::TextureCache::shared().removeAllTextures();
-        platform::Director::getInstance().reset();
-        view_ = platform::View::create(frame, 4096);
-        platform::Director::getInstance().setView(view_.get());
-        delegate_ = std::make_unique<AppDelegate>(testsupport::assetsDir().string());
-        platform::Application::getInstance().setDelegate(delegate_.get());
-        ASSERT_TRUE(platform::Application::getInstance().launch());
+        ASSERT_TRUE(launch_.start(GetParam(), auditFolder().path(),
+                                  testsupport::binaryDir() / "test-output" / "myshop_audit"));
         step();
         // Both frames share the process's database: start each from an empty shop.
         marrowdin::Database& db = manager::DataManager::sharedManager()->getGameDataConnection();
@@ -79,22 +70,10 @@ protected:
         marrowdin::Transaction(db).rollback();
     }
     void TearDown() override {
-        platform::Application::getInstance().terminate();
-        delegate_.reset();
-        platform::Director::getInstance().reset();
-        platform::Director::getInstance().setView(nullptr);
-        scene::LoadingScene::currentScene = nullptr;
-        scene::SceneFactory::restoreDefaults();
-        event::EventManager::sharedManager()->removeQueue();
-        event::EventManager::sharedManager()->removeAllListener();
-        model::GlobalEntity::removeAllObjects();
-        audit_.reset();
+        launch_.stop();
         platform::Clock::useSystemClock();
-        platform::AudioEngine::setShared(std::move(previousAudio_));
     }
-    static void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) platform::Director::getInstance().step(1.0f / 60);
-    }
+    static void step(int frames = 1) { testsupport::AuditedLaunch::step(frames); }
     void tap(const platform::Node* node) {
         ASSERT_NE(node, nullptr);
         TestHarness::tap(node);
@@ -111,60 +90,57 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<platform::AudioEngine> previousAudio_;
-    std::unique_ptr<UiAudit> audit_;
-    platform::RefPtr<platform::View> view_;
-    std::unique_ptr<AppDelegate> delegate_;
+    testsupport::AuditedLaunch launch_;
 };
 
 TEST_P(MyShopAudit, EveryStateOfTheShopPassesTheAudit) {
     scene::MyShopScene* screen = enterShop();
     ASSERT_NE(screen, nullptr);
-    EXPECT_UI_AUDIT(*audit_, "my shop");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop");
 
     tap(screen->getSetupItemButton());
     ASSERT_NE(screen->getTabWindow(), nullptr);
-    EXPECT_UI_AUDIT(*audit_, "my shop: display window");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: display window");
     for (int tab = 1; tab <= scene::MyShopScene::kCategories; ++tab) {
         tap(screen->getTabWindow()->getTabNode(tab));
-        EXPECT_UI_AUDIT(*audit_, "my shop: display window tab " + std::to_string(tab));
+        EXPECT_UI_AUDIT(launch_.audit(), "my shop: display window tab " + std::to_string(tab));
     }
     tap(screen->getTabWindow()->getTabNode(3));
     ASSERT_NE(screen->getTapItem(kGlassVial), nullptr);
     tap(screen->getTapItem(kGlassVial)->getButton());
-    EXPECT_UI_AUDIT(*audit_, "my shop: display window, one on display");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: display window, one on display");
     tap(screen->getTabWindow()->getCancelButton());
-    EXPECT_UI_AUDIT(*audit_, "my shop: not enough stock");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: not enough stock");
 
     tap(screen->getAddStockButton());
     ASSERT_NE(screen->getTabWindow(), nullptr);
-    EXPECT_UI_AUDIT(*audit_, "my shop: stock window");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: stock window");
     tap(screen->getTapItem(kGlassVial)->getButton());
     ASSERT_NE(screen->getSelectWindow(), nullptr);
-    EXPECT_UI_AUDIT(*audit_, "my shop: choose the units");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: choose the units");
     screen->getSelectWindow()->autoSelectLow();
     tap(screen->getSelectWindow()->getOkButton());
     ASSERT_NE(dialog(screen), nullptr);
-    EXPECT_UI_AUDIT(*audit_, "my shop: stock confirmation");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: stock confirmation");
     tap(dialog(screen)->getOkButton());
-    EXPECT_UI_AUDIT(*audit_, "my shop: stock window after stocking");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: stock window after stocking");
     tap(screen->getTabWindow()->getCancelButton());
 
     tap(screen->getCallButton());
     ASSERT_NE(dialog(screen), nullptr);
-    EXPECT_UI_AUDIT(*audit_, "my shop: call customers");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: call customers");
     tap(dialog(screen)->getCancelButton());
 
     platform::Clock::advance(86400);
     tap(screen->getSellInfoButton());
     ASSERT_NE(screen->getSellInfo(), nullptr);
-    EXPECT_UI_AUDIT(*audit_, "my shop: sales report with takings");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: sales report with takings");
     tap(screen->getSellInfo()->getOkButton());
     ASSERT_EQ(screen->getSellInfo(), nullptr);
 
     tap(screen->getCallButton());
     ASSERT_NE(dialog(screen), nullptr);
-    EXPECT_UI_AUDIT(*audit_, "my shop: nothing to sell");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: nothing to sell");
     tap(dialog(screen)->getOkButton());
 
     {
@@ -175,10 +151,10 @@ TEST_P(MyShopAudit, EveryStateOfTheShopPassesTheAudit) {
     }
     screen->updateBadge();
     step();
-    EXPECT_UI_AUDIT(*audit_, "my shop: level-up offered");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: level-up offered");
     tap(screen->getLevelupButton());
     ASSERT_NE(dialog(screen), nullptr);
-    EXPECT_UI_AUDIT(*audit_, "my shop: level-up");
+    EXPECT_UI_AUDIT(launch_.audit(), "my shop: level-up");
     tap(dialog(screen)->getCancelButton());
 }
 

@@ -12,6 +12,7 @@
 #include "Scene/SceneChangeRequest.h"
 #include "Scene/SceneFactory.h"
 #include "TestPaths.h"
+#include "AuditedLaunch.h"
 #include "UiAudit.h"
 #include "Util/ScriptRunner.h"
 #include "platform/app/Application.h"
@@ -32,19 +33,8 @@ using testsupport::UiAudit;
 class MenuHighlightAudit : public ::testing::TestWithParam<platform::Size> {
 protected:
     void SetUp() override {
-        previousAudio_ = platform::AudioEngine::setShared(std::make_unique<platform::RecordingAudioEngine>());
         data_ = std::make_unique<testsupport::TempDir>("alchemy-scripts-audit");
-        platform::FileUtils::shared().setWritablePath(data_->str() + "/");
-        const platform::Size frame = GetParam();
-        audit_ = std::make_unique<UiAudit>(static_cast<int>(frame.width), static_cast<int>(frame.height));
-        audit_->setScreenshotFolder(testsupport::binaryDir() / "test-output" / "scripts_audit");
-        platform::TextureCache::shared().removeAllTextures();
-        platform::Director::getInstance().reset();
-        view_ = platform::View::create(frame, 4096);
-        platform::Director::getInstance().setView(view_.get());
-        delegate_ = std::make_unique<AppDelegate>(testsupport::assetsDir().string());
-        platform::Application::getInstance().setDelegate(delegate_.get());
-        ASSERT_TRUE(platform::Application::getInstance().launch());
+        ASSERT_TRUE(launch_.start(GetParam(), data_->path(), testsupport::binaryDir() / "test-output" / "scripts_audit"));
         step();
         ASSERT_TRUE(scene::SceneChangeRequest::post("alchemy"));
         step(4);
@@ -54,27 +44,12 @@ protected:
     void TearDown() override {
         event::EventManager::sharedManager()->removeListener(util::ScriptRunner::shared());
         util::ScriptRunner::shared()->cleanup();
-        platform::Application::getInstance().terminate();
-        delegate_.reset();
-        platform::Director::getInstance().reset();
-        platform::Director::getInstance().setView(nullptr);
-        scene::LoadingScene::currentScene = nullptr;
-        scene::SceneFactory::restoreDefaults();
-        event::EventManager::sharedManager()->removeQueue();
-        event::EventManager::sharedManager()->removeAllListener();
-        model::GlobalEntity::removeAllObjects();
-        audit_.reset();
-        platform::AudioEngine::setShared(std::move(previousAudio_));
+        launch_.stop();
     }
-    static void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) platform::Director::getInstance().step(1.0f / 60);
-    }
+    static void step(int frames = 1) { testsupport::AuditedLaunch::step(frames); }
 
-    std::unique_ptr<platform::AudioEngine> previousAudio_;
     std::unique_ptr<testsupport::TempDir> data_;
-    std::unique_ptr<UiAudit> audit_;
-    platform::RefPtr<platform::View> view_;
-    std::unique_ptr<AppDelegate> delegate_;
+    testsupport::AuditedLaunch launch_;
     scene::AlchemyScene* screen_ = nullptr;
 };
 
@@ -87,7 +62,7 @@ TEST_P(MenuHighlightAudit, AScriptPointingAtAMenuButtonLeavesEveryControlReachab
     ASSERT_EQ(screen_->getChildrenCount(), before + 1) << "the highlight was not added";
     EXPECT_EQ(platform::dyncast<scene::AlchemyScene>(platform::Director::getInstance().getRunningScene()), screen_)
         << "pointing at a button must not change the screen";
-    for (const UiAudit::Failure& f : audit_->run("alchemy " + frame + ": menu highlight over my shop"))
+    for (const UiAudit::Failure& f : launch_.audit().run("alchemy " + frame + ": menu highlight over my shop"))
         ADD_FAILURE() << f.check << " " << f.node << " " << f.detail;
 }
 
@@ -99,7 +74,7 @@ TEST_P(MenuHighlightAudit, BrokenScriptsLeaveTheScreenUsable) {
     for (const char* text : scripts) util::ScriptRunner::shared()->runText("broken", text);
     step(2);
     EXPECT_EQ(platform::dyncast<scene::AlchemyScene>(platform::Director::getInstance().getRunningScene()), screen_);
-    for (const UiAudit::Failure& f : audit_->run("alchemy " + frame + ": after broken scripts"))
+    for (const UiAudit::Failure& f : launch_.audit().run("alchemy " + frame + ": after broken scripts"))
         ADD_FAILURE() << f.check << " " << f.node << " " << f.detail;
     // The screen still answers a tap: the compound list opens.
     ASSERT_NE(screen_->getAllButton(), nullptr);
