@@ -17,6 +17,7 @@
 #include "Manager/MessageBoxManager.h"
 #include "Mapping/Transaction.h"
 #include "Model/GlobalEntity.h"
+#include "Model/_UserExt.h"
 #include "Model/_UserTutorial.h"
 #include "Scene/EventScene.h"
 #include "Scene/LoadingScene.h"
@@ -182,6 +183,28 @@ TEST_P(OpeningScreens, ANewPlayerGoesFromTheSplashThroughTheStoryToTheShop) {
     ASSERT_TRUE(stepUntil("MyShopScene")) << shownKind();
     EXPECT_TRUE(model::_UserTutorial::isClear(1));
     EXPECT_FALSE(model::_UserTutorial::isClear(2));
+}
+
+// With a server identity the title shows it, readable over the picture; without one it is hidden.
+TEST_P(OpeningScreens, TheTitleShowsTheServerIdOnlyWhenThereIsOne) {
+    auto setDisplayId = [](const std::string& id) {
+        marrowdin::Transaction saving(manager::DataManager::sharedManager()->getGameDataConnection());
+        model::_UserExt::ptr ext = model::_UserExt::get();
+        ext->display_id = id;
+        ext.save();
+        saving.commit();
+    };
+    setDisplayId("A1B2C3D4");
+    scene::OpeningScene* title = restartAtTitle();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->getIdText(), nullptr);
+    EXPECT_TRUE(title->getIdText()->isVisible());
+    EXPECT_EQ(title->getIdText()->getString(), "ID: A1B2C3D4");
+    EXPECT_UI_AUDIT(game_.audit(), "title: with server id");
+    setDisplayId("");
+    title = restartAtTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->getIdText()->isVisible());
 }
 
 // The start tap at every step of the tutorial: each row of the resume rule, and the two ways a
