@@ -5,6 +5,7 @@
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "Scene/CityLayoutExpectations.h"
 #include "Scene/MyShopLayoutExpectations.h"
+#include "Scene/OpeningLayoutExpectations.h"
 #include "Scene/OtherScreensLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/MessageBoxLayoutExpectations.h"
@@ -29,6 +30,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerCityLayoutExpectations(table);
     scene::registerAdventureLayoutExpectations(table);
     scene::registerMyShopLayoutExpectations(table);
+    scene::registerOpeningLayoutExpectations(table);
 }
 
 }  // namespace platform::layout
