@@ -10,6 +10,7 @@
 #include "Scene/EtcScene.h"
 #include "Scene/InitializeScene.h"
 #include "Scene/MyShopScene.h"
+#include "Scene/ShopScene.h"
 #include "platform/base/Log.h"
 
 namespace scene {
@@ -25,6 +26,7 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
         {Scenes::Book, [] { return static_cast<BaseScene*>(BookScene::create()); }},
         {Scenes::Etc, [] { return static_cast<BaseScene*>(EtcScene::create()); }},
         {Scenes::MyShop, [] { return static_cast<BaseScene*>(MyShopScene::create()); }},
+        {Scenes::Shop, [] { return static_cast<BaseScene*>(ShopScene::create()); }},
     };
 }
 
