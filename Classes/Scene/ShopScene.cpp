@@ -142,7 +142,7 @@ void ShopScene::onShowBuyItems() {
         return;
     }
     window_->setSingleType(false);
-    window_->setPosition(getContentCenterWithoutMessageBox());
+    window_->setPosition(contentCenterAboveMessages());
 
     bool newMark[kCategories + 1] = {};
     for (const model::_UserCityShopItem::ptr& row : rows) {
@@ -237,11 +237,15 @@ void ShopScene::onSelectItem(myui::TapItem* entry) {
     pad->setNum(1);
     pad->setMinNum(1);
     pad->setMaxNum(max);
-    pad->setPosition(getContentCenterWithoutMessageBox());
+    pad->setPosition(contentCenterAboveMessages());
     pad->setTitle(model::_SystemText::get("shop.buy.numpad.title", std::to_string(max).c_str()));
     numPad_ = pad;
     addChild(pad, kNumPadZOrder);
     showTapMessage("shop_buy_num");
+}
+
+platform::Point ShopScene::contentCenterAboveMessages() {
+    return getContentCenter(manager::MessageBoxManager::sharedManager()->getSize().height);
 }
 
 void ShopScene::closeNumPad() {

@@ -39,7 +39,9 @@ public:
 
     static constexpr const char* kLayoutPath = "kivo/alchemy/scene/Shop";
     static constexpr const char* kSubMenu = "parts/SubMenuShop";
-    static constexpr const char* kListPath = "kivo/alchemy/parts/TabWindow";
+    /// The tab window's members in a lower frame: with the shopkeeper's box under it, it still fits
+    /// between the header and the global menu of the 320 x 480 design.
+    static constexpr const char* kListPath = "kivo/alchemy/parts/TabWindowShop";
     static constexpr const char* kEntryPath = "kivo/alchemy/parts/TapItemShop";
     static constexpr const char* kTutorialScript = "city_shop_tutorial_one";
     static constexpr int kTutorialCityShop = 8;
@@ -109,6 +111,8 @@ private:
     void onNumPadFinish(myui::NumPad* pad);
     void showTapMessage(const std::string& name);
     void closeNumPad();
+    /// The content centre above the message box: the shop always speaks at the bottom.
+    static platform::Point contentCenterAboveMessages();
 
     int cityShopId_ = 0;
     platform::RefPtr<myui::TabWindow> window_;

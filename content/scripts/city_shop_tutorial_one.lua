@@ -6,6 +6,9 @@
 local stage = "intro"
 
 function main()
+    -- The shopkeeper speaks where the shop's own lines appear, under the list.
+    local origin = scene:getMessageOrigin()
+    setMsgBoxPos(origin.x, origin.y)
     showMessage("tutorial.city_shop")
 end
 

@@ -17,6 +17,8 @@
 #include "Scene/LoadingScene.h"
 #include "Scene/ShopScene.h"
 #include "UI/TapItemBase.h"
+#include "Util/ScriptMessageBoxes.h"
+#include "Util/ScriptRunner.h"
 #include "platform/app/Director.h"
 #include "platform/base/Clock.h"
 #include "platform/files/FileUtils.h"
@@ -89,6 +91,8 @@ void prepare() {
     model::_User::checkAndCreate();
     model::_Chara::findOne(1);
     model::GlobalEntity::setStringObject("Rina", "_User::nickname");
+    // The lesson's lines go to the game's message boxes, as after start-up.
+    util::ScriptMessageBoxes::install();
 }
 
 }  // namespace
@@ -113,6 +117,8 @@ void ShopTest::restartAt(platform::Size frameSize) {
 }
 
 void ShopTest::TearDown() {
+    util::ScriptRunner::shared()->cleanup();
+    util::ScriptRunner::shared()->setMessagePresenter({});
     manager::MessageBoxManager::sharedManager()->clear();
     manager::MessageBoxManager::sharedManager()->setModal(true);
     scene::LoadingScene::currentScene = nullptr;
