@@ -27,7 +27,7 @@ TEST_P(ShopAuditTest, EveryStateOfTheShopIsReachableAndReadable) {
     testsupport::UiAudit audit(static_cast<int>(size.width), static_cast<int>(size.height));
     audit.setScreenshotFolder(testsupport::binaryDir() / "test-output" / "shop");
     restartAt(size);
-    setMoney(150);
+    setMoney(110);
 
     scene::ShopScene* shop = enterShop(1);
     frame(30);

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "KeyedDatabase.h"
+#include "ProcessRun.h"
+#include "TestPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game from a fresh data folder straight into the shop: the first-visit lesson is read and
+// three Clear Water (10 G each) are bought with taps. The save the host leaves holds the result.
+TEST(HostPurchase, AFreshPlayerBuysThreeClearWaterInTheFirstShop) {
+    const fs::path host = testsupport::binaryDir() / "host/alchemy";
+    if (!fs::exists(host)) GTEST_SKIP() << "the alchemy host is not built";
+    testsupport::TempDir data("alchemy-shop-walk");
+    const fs::path shots = testsupport::binaryDir() / "test-output" / "shop-walk";
+    fs::create_directories(shots);
+    const testsupport::ProcessRun run = testsupport::ProcessRun::run(
+        {host.string(), "--headless", "--frames", "440", "--input",
+         (testsupport::sourceDir() / "tests/shop/host/purchase.txt").string(), "--screenshot-every", "40",
+         shots.string(), "--data-dir", data.str(), "--size", "640x960", "--goto", "shop", "--start-time",
+         "1700000000"},
+        shots / "host.log");
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    contenttest::KeyedDatabase save(data.path() / "game.sqlite3");
+    EXPECT_EQ(save.scalar("SELECT money FROM user;"), "270");
+    EXPECT_EQ(save.scalar("SELECT COUNT(*) FROM user_item WHERE item_id = 3 AND quality = 0;"), "3");
+    EXPECT_EQ(save.scalar("SELECT num FROM User_City_Shop_Item WHERE city_shop_item_id = 3;"), "7");
+    EXPECT_EQ(save.scalar("SELECT cleared FROM user_tutorial WHERE tutorial_id = 8;"), "1")
+        << "the lesson ends with the purchase it leads to";
+
+    std::ifstream log(data.path() / "analytics.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("\"shop_1\""), std::string::npos) << text.str();
+}
+
+}  // namespace
