@@ -149,6 +149,24 @@ TEST_F(ShopSceneTest, BuyingThroughThePadAndTheDialogPaysAndFillsTheInventory) {
     EXPECT_EQ(text(entry(shop, 1)->getAnyTextLabel()), "Not enough money");
 }
 
+// A price of 0 is outside the data the screen expects; it is free, not a division by zero.
+TEST_F(ShopSceneTest, AFreeItemIsLimitedByItsStockAndCostsNothing) {
+    setMoney(0);
+    Scene* shop = enterShop(1);
+    tap(entry(shop, 5));
+    ASSERT_NE(shop->getNumPad(), nullptr);
+    EXPECT_EQ(shop->getNumPad()->getMaxNum(), 3);
+    shop->getNumPad()->setNum(2);
+    shop->getNumPad()->onFinish();
+    ASSERT_NE(shop->getConfirmDialog(), nullptr);
+    EXPECT_EQ(text(shop->getConfirmDialog()->getBody()), "Buy Pure Spirit x2 for 0 G?");
+    shop->getConfirmDialog()->onOk();
+    frame();
+    EXPECT_EQ(model::_User::get()->money, 0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM user_item WHERE item_id = 120"), 2);
+    EXPECT_EQ(model::_UserCityShopItem::get(5)->num, 1);
+}
+
 TEST_F(ShopSceneTest, CancelsAndTypedZeroesBuyNothing) {
     Scene* shop = enterShop(1);
     const std::string before = playerState();
@@ -224,6 +242,21 @@ TEST_F(ShopSceneTest, ChoosingATabMarksItSeenAndClosingReturnsToTheShopsCity) {
     auto* index = platform::dyncast<layer::SelectIndexObject>(bus->heard.back().object);
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(index->getIndex(), layer::IndexCity);
+}
+
+// The city's shop sign stores the shop and asks for the shop's menu index; the loading screen
+// then brings up this shop.
+TEST_F(ShopSceneTest, TheShopMenuIndexOpensTheStoredShop) {
+    manager::MessageBoxManager::sharedManager()->clear();
+    clearTutorial(Scene::kTutorialCityShop);
+    model::GlobalEntity::setIntegerObject(2, "cityShopId");
+    ASSERT_TRUE(scene::SceneChanger::changeScene(layer::IndexCityShop, false));
+    frame(30);
+    auto* shop = platform::dyncast<Scene>(platform::Director::getInstance().getRunningScene());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getCityShopId(), 2);
+    ASSERT_NE(entry(shop, 8), nullptr);
+    EXPECT_EQ(manager::MessageBoxManager::sharedManager()->getGroupKey(), "shop.2");
 }
 
 TEST_F(ShopSceneTest, WithoutAStoredShopTheCitysFirstShopOpens) {
