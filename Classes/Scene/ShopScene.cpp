@@ -90,7 +90,7 @@ void ShopScene::onEnter() {
         }
     }
     addAdLayer();
-    // The Part's choice: the my-shop button shows as this screen's, so it is the one disabled.
+    // The shops count as trade: the menu marks the my-shop button as this screen's (disabled).
     addHeaderAndGlobalMenu(layer::IndexMyShop);
     addSubMenu(kSubMenu, myui::createCustomClassLibrary());
     scheduleUpdate();
