@@ -34,7 +34,7 @@ TEST(HostPurchase, AFreshPlayerBuysThreeClearWaterInTheFirstShop) {
     EXPECT_EQ(save.scalar("SELECT COUNT(*) FROM user_item WHERE item_id = 3 AND quality = 0;"), "3");
     EXPECT_EQ(save.scalar("SELECT num FROM User_City_Shop_Item WHERE city_shop_item_id = 3;"), "7");
     EXPECT_EQ(save.scalar("SELECT cleared FROM user_tutorial WHERE tutorial_id = 8;"), "1")
-        << "the lesson ends with the purchase it leads to";
+        << "the lesson has ended by the time of the purchase it leads to";
 
     std::ifstream log(data.path() / "analytics.log");
     std::stringstream text;
