@@ -42,4 +42,31 @@ TEST(HostPurchase, AFreshPlayerBuysThreeClearWaterInTheFirstShop) {
     EXPECT_NE(text.str().find("\"shop_1\""), std::string::npos) << text.str();
 }
 
+// In play the shop is reached from its town: the sign on Arlen's map opens it, and Close under the
+// list leads back to Arlen.
+TEST(HostPurchase, TheShopSignOpensTheShopAndCloseReturnsToTheTown) {
+    const fs::path host = testsupport::binaryDir() / "host/alchemy";
+    if (!fs::exists(host)) GTEST_SKIP() << "the alchemy host is not built";
+    testsupport::TempDir data("alchemy-shop-sign");
+    const fs::path shots = testsupport::binaryDir() / "test-output" / "shop-sign";
+    fs::create_directories(shots);
+    const testsupport::ProcessRun run = testsupport::ProcessRun::run(
+        {host.string(), "--headless", "--frames", "300", "--input",
+         (testsupport::sourceDir() / "tests/shop/host/city_to_shop.txt").string(), "--screenshot-every", "100",
+         shots.string(), "--data-dir", data.str(), "--size", "640x960", "--goto", "city", "--start-time",
+         "1700000000"},
+        shots / "host.log");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream log(data.path() / "analytics.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    const std::string views = text.str();
+    const std::size_t city = views.find("\"city_1\"");
+    const std::size_t shop = views.find("\"shop_1\"");
+    ASSERT_NE(city, std::string::npos) << views;
+    ASSERT_NE(shop, std::string::npos) << views;
+    EXPECT_LT(city, shop);
+    EXPECT_NE(views.find("\"city_1\"", shop), std::string::npos) << "back in Arlen after Close\n" << views;
+}
+
 }  // namespace
