@@ -7,6 +7,7 @@
 #include "Scene/MyShopLayoutExpectations.h"
 #include "Scene/OpeningLayoutExpectations.h"
 #include "Scene/OtherScreensLayoutExpectations.h"
+#include "Scene/ShopLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/MessageBoxLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
@@ -31,6 +32,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerAdventureLayoutExpectations(table);
     scene::registerMyShopLayoutExpectations(table);
     scene::registerOpeningLayoutExpectations(table);
+    scene::registerShopLayoutExpectations(table);
 }
 
 }  // namespace platform::layout

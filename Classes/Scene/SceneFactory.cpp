@@ -13,6 +13,7 @@
 #include "Scene/MyShopScene.h"
 #include "Scene/OpeningScene.h"
 #include "Scene/OpeningTutorialScene.h"
+#include "Scene/ShopScene.h"
 #include "platform/base/Log.h"
 
 namespace scene {
@@ -31,6 +32,7 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
         {Scenes::Opening, [] { return static_cast<BaseScene*>(OpeningScene::create()); }},
         {Scenes::OpeningTutorial, [] { return static_cast<BaseScene*>(OpeningTutorialScene::create()); }},
         {Scenes::Event, [] { return static_cast<BaseScene*>(EventScene::create()); }},
+        {Scenes::Shop, [] { return static_cast<BaseScene*>(ShopScene::create()); }},
     };
 }
 
