@@ -6,6 +6,7 @@
 #include "Scene/CityLayoutExpectations.h"
 #include "Scene/MyShopLayoutExpectations.h"
 #include "Scene/OtherScreensLayoutExpectations.h"
+#include "UI/EquipmentLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/MessageBoxLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
@@ -29,6 +30,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerCityLayoutExpectations(table);
     scene::registerAdventureLayoutExpectations(table);
     scene::registerMyShopLayoutExpectations(table);
+    myui::registerEquipmentLayoutExpectations(table);
 }
 
 }  // namespace platform::layout
