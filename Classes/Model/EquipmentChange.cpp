@@ -22,6 +22,12 @@ EquipmentChange::Result EquipmentChange::apply(int charaId, const std::string& s
     _UserEquipment::ptr row = _UserEquipment::get(charaId, slot);
     _UserItem::ptr piece =
         pieceId > 0 ? _UserItem::findOne("id=%lld", static_cast<long long>(pieceId)) : _UserItem::ptr();
+    if (pieceId > 0 && !piece) {
+        // A piece chosen but gone since (worn by another member, sold, used) must not empty the
+        // slot as "none" would.
+        transaction.rollback();
+        return result;
+    }
     if (piece) {
         // The panel that offered the piece may be stale; only what this character may wear in this
         // slot goes on.

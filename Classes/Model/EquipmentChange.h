@@ -22,7 +22,7 @@ public:
         int newQuality = 0;
     };
 
-    /// `pieceId` 0 (or any id no stored piece has) empties the slot.
+    /// `pieceId` 0 empties the slot; an id no stored piece has changes nothing.
     static Result apply(int charaId, const std::string& slot, std::int64_t pieceId);
 };
 

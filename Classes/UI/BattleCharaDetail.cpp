@@ -246,6 +246,9 @@ void BattleCharaDetail::showSelectItemPanel(int itemId) {
     } else {
         window->setup();
     }
+    // The window's title names the item; squeezed into a quality cell the name would not read.
+    for (const auto& panel : window->getPanels())
+        if (platform::Label* name = panel->getName()) name->setVisible(false);
     window->setSelectAndClear(true);
     window->setTag(kQualityWindowTag);
     qualityWindow_ = window;
@@ -329,6 +332,9 @@ void BattleCharaDetail::onSkill() {
     if (skillWindow_) skillWindow_->removeFromParent();
     AnyItemSelectWindow* window = AnyItemSelectWindow::create();
     window->setPanelFileName(kSkillPanelPath);
+    // A reading list: one skill to a row, a Close button instead of OK and Cancel.
+    window->setWindowFileName(EquipmentItemSelectWindow::kWindowFileName);
+    window->setColNum(1);
     window->setOneSelect(true);
     window->setUseBlankPanel(true);
     model::BattleChara* chara = getChara();
