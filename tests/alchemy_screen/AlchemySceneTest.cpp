@@ -279,7 +279,8 @@ TEST(SceneChangeRequestTest, NamesOfTheScreens) {
         layer::SelectIndex index;
     };
     const std::vector<Case> cases = {{"alchemy", true, layer::IndexAlchemy}, {"city", true, layer::IndexCity},
-                                     {"adventure_map", true, layer::IndexAdventureMap}, {"Alchemy", false, layer::IndexCity},
+                                     {"adventure_map", true, layer::IndexAdventureMap}, {"equipment", true, layer::IndexAlchemy},
+                                     {"Alchemy", false, layer::IndexCity},
                                      {"", false, layer::IndexCity}, {"alchemy ", false, layer::IndexCity}};
     for (const Case& c : cases) {
         layer::SelectIndex index = layer::IndexCity;

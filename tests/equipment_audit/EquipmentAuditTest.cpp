@@ -8,6 +8,7 @@
 
 #include "AuditedLaunch.h"
 #include "Model/EquipmentChange.h"
+#include "Model/_UserCompanion.h"
 #include "Model/_UserEquipment.h"
 #include "Model/_UserItem.h"
 #include "Scene/AlchemyScene.h"
@@ -143,6 +144,23 @@ TEST_P(EquipmentAudit, EveryWindowOfTheEquipmentScreensPassesTheAudit) {
     tap(list->getTabWindow()->getCancelButton());
     EXPECT_EQ(findNode<myui::EquipmentSelectWindow>(running()), nullptr) << "Close ends the equipment screens";
     EXPECT_UI_AUDIT(*audit_, "equipment: back on the alchemy screen");
+}
+
+TEST_P(EquipmentAudit, AMemberOnAnAdventureShowsItsLockedView) {
+    model::_UserCompanion::ptr bram = model::_UserCompanion::get(1);
+    ASSERT_TRUE(bram) << "a new player has Bram";
+    bram->in_adventure = 1;
+    bram.save();
+    auto* list = findNode<myui::EquipmentSelectWindow>(running());
+    ASSERT_NE(list, nullptr);
+    list->openChara(static_cast<int>(bram.get_id()));
+    step(2);
+    myui::BattleCharaDetail* view = list->getDetail();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isLocked());
+    EXPECT_UI_AUDIT(*audit_, "equipment: locked view");
+    bram->in_adventure = 0;
+    bram.save();
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, EquipmentAudit,
