@@ -22,6 +22,7 @@
 #include "PlayerData.h"
 #include "Scene/SceneChanger.h"
 #include "TestDatabases.h"
+#include "UI/AlchemyWindow.h"
 #include "UI/BattleCharaDetail.h"
 #include "UI/EquipmentItemDetail.h"
 #include "UI/EquipmentItemSelectWindow.h"
@@ -38,6 +39,7 @@ constexpr int kWoodenStaff = 210;   // weapon, matk 8, characters 1 and 2
 constexpr int kApprenticeWand = 214;  // weapon, matk 20, light 0.6, characters 1 and 2
 constexpr int kTravellerCoat = 222;  // armour, hp 20, def 8, mdef 5, fire 0.9
 constexpr int kHerbSickle = 230;     // weapon for characters 20 and 22 only
+constexpr int kWandCompound = 9;    // makes the Apprentice Wand
 constexpr int kBram = 1;             // companion 1 is character 2
 
 class EquipmentScreens : public PlayerData {
@@ -289,6 +291,27 @@ TEST_F(EquipmentScreens, TheItemCardShowsWhatTheQualityAdds) {
         // The player (1) and Bram (2) may wear both.
         EXPECT_EQ(card->getCharaRoot()->getChildrenCount(), 2u);
     }
+}
+
+TEST_F(EquipmentScreens, TheAlchemyWindowShowsTheCardOfAnEquipmentProduct) {
+    setAlchemyLevel(20);
+    myui::AlchemyWindow* window = myui::AlchemyWindow::create(kWandCompound);
+    ASSERT_NE(window, nullptr);
+    scene_->addChild(window);
+    step();
+    ASSERT_NE(window->getItemDetailButton(), nullptr);
+    ASSERT_TRUE(window->getItemDetailButton()->isVisible()) << "the wand is equipment";
+    window->getItemDetailButton()->sendActionsForControlEvents(platform::ControlEvent::TouchUpInside);
+    myui::EquipmentItemDetail* card = nullptr;
+    for (const auto& child : window->getChildren())
+        if (auto* found = platform::dyncast<myui::EquipmentItemDetail>(child.get())) card = found;
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getNameLabel()->getString(), "Apprentice Wand");
+    EXPECT_EQ(card->getQualityLabel()->getString(), "Q50");
+    EXPECT_EQ(card->getExtText(4)->getString(), "+0");
+    card->onClose();
+    EXPECT_EQ(card->getParent(), nullptr);
+    window->removeFromParent();
 }
 
 TEST_F(EquipmentScreens, TheLessonKeepsToItsPathAndReportsEachStep) {
