@@ -16,12 +16,12 @@
 #include "Model/_UserEquipment.h"
 #include "Model/_UserItem.h"
 #include "UI/AnyItemSelectPanel.h"
+#include "UI/AreaTouchGuard.h"
 #include "UI/AnyItemSelectWindow.h"
 #include "UI/EquipmentItemDetail.h"
 #include "UI/EquipmentItemSelectWindow.h"
 #include "UI/EquipmentTutorial.h"
 #include "UI/MemberBinding.h"
-#include "UI/ModalLayer.h"
 #include "UI/SameItemSelectWindow.h"
 #include "UI/WidgetEvents.h"
 #include "platform/base/Log.h"
@@ -65,11 +65,11 @@ BattleCharaDetail* BattleCharaDetail::create() {
 BattleCharaDetail::~BattleCharaDetail() { event::EventManager::sharedManager()->removeListener(this); }
 
 bool BattleCharaDetail::initDetail() {
-    modal_ = ModalLayer::create();
-    modal_->setTouchPriority(kTouchPriority);
-    modal_->setBackLayer();
-    addChild(modal_.get());
+    // Before the layout, so that the view's own controls are asked first.
+    guard_ = AreaTouchGuard::create(platform::Point(0, kFrameCentreY), platform::Size(kFrameSize, kFrameSize));
+    addChild(guard_.get());
     const bool loaded = init();
+    AreaTouchGuard::putAhead(getLayoutRoot());
     event::EventManager* bus = event::EventManager::sharedManager();
     for (const char* key : {ItemSelectWindowBase::kCloseEvent, ItemSelectPanel::kLongPressEvent,
                             EquipmentItemDetail::kCloseEvent})
@@ -77,8 +77,6 @@ bool BattleCharaDetail::initDetail() {
     listening_ = true;
     return loaded;
 }
-
-void BattleCharaDetail::attachLayout(platform::Node* root) { modal_->addChild(root); }
 
 int BattleCharaDetail::slotIndex(const std::string& slot) {
     for (int i = 0; i < kSlotCount; ++i)

@@ -10,7 +10,7 @@
 namespace myui {
 
 class EquipmentItemSelectWindow;
-class ModalLayer;
+class AreaTouchGuard;
 class SameItemSelectWindow;
 class AnyItemSelectWindow;
 
@@ -27,8 +27,9 @@ public:
     static constexpr const char* kSkillPanelPath = "kivo/alchemy/parts/MultiItemSelectPanelSkill";
     static constexpr int kQualityWindowTag = 10000;
     static constexpr int kSlotCount = 8;
-    /// Above the item windows' priority, so that a window opened over the view is asked first.
-    static constexpr int kTouchPriority = -250;
+    /// The view's frame (its layout's), which keeps the screen behind it out of reach.
+    static constexpr float kFrameCentreY = 24;
+    static constexpr float kFrameSize = 316;
 
     static BattleCharaDetail* create();
     ~BattleCharaDetail() override;
@@ -84,8 +85,6 @@ public:
 protected:
     BattleCharaDetail() = default;
     bool initDetail();
-    /// The layout goes inside the view's modal layer, which keeps the screen behind out of reach.
-    void attachLayout(platform::Node* root) override;
 
 private:
     static int slotIndex(const std::string& slot);
@@ -100,7 +99,7 @@ private:
     void onLongPress(platform::Ref* object);
     int charaId() const;
 
-    platform::RefPtr<ModalLayer> modal_;
+    platform::RefPtr<AreaTouchGuard> guard_;
     std::array<platform::RefPtr<platform::ControlButton>, kSlotCount> slotButtons_;
     std::array<platform::RefPtr<platform::Label>, kSlotCount> slotQualities_;
     std::array<platform::RefPtr<platform::Label>, kSlotCount> bonusTexts_;

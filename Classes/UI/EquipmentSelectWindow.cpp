@@ -7,6 +7,7 @@
 #include "Model/_SystemText.h"
 #include "Model/_User.h"
 #include "Model/_UserCompanion.h"
+#include "UI/AreaTouchGuard.h"
 #include "UI/BattleCharaDetail.h"
 #include "UI/EquipmentTutorial.h"
 #include "UI/TapItemToggle.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr const char* kTabClose = "TabWindow::onClose()";
 // A face cell is wider than the entry's icon column; shrunk, it stays clear of the texts.
 constexpr float kFaceScale = 0.75f;
+// The window frame of "parts/TabWindowSingle", which the equipment view covers exactly.
+constexpr float kFrameCentreY = 24;
+constexpr float kFrameSize = 316;
 
 void setFace(TapItemToggle* item, const model::_Chara::ptr& chara) {
     if (!chara) return;
@@ -86,6 +90,9 @@ bool EquipmentSelectWindow::init() {
     // Level with the other lists of the screen: 20 points lower its Close button would sit under
     // the global menu.
     window->setPosition(0, 0);
+    // The list's frame keeps the screen behind it out of reach; the global menu stays usable.
+    addChild(AreaTouchGuard::create(platform::Point(0, kFrameCentreY), platform::Size(kFrameSize, kFrameSize)));
+    AreaTouchGuard::putAhead(window);
     addChild(window);
     return true;
 }

@@ -91,12 +91,29 @@ TEST_P(EquipmentAudit, EveryWindowOfTheEquipmentScreensPassesTheAudit) {
     ASSERT_NE(list, nullptr) << "with the party list open";
     EXPECT_UI_AUDIT(*audit_, "equipment: party list");
 
+    auto* alchemy = platform::dyncast<scene::AlchemyScene>(running());
+    auto windows = [] {
+        int n = 0;
+        for (const auto& child : running()->getChildren())
+            n += platform::dyncast<myui::EquipmentSelectWindow>(child.get()) ? 1 : 0;
+        return n;
+    };
+    // The screen's own buttons lie behind the list: a tap there stays in the list.
+    ASSERT_TRUE(alchemy->getAllButton()->isEnabled());
+    TestHarness::tapAt(TestHarness::worldCentre(alchemy->getAllButton()));
+    step(2);
+    EXPECT_EQ(alchemy->getCompoundList(), nullptr) << "the compound list stays shut behind the party list";
+    EXPECT_EQ(windows(), 1);
+
     const myui::TabWindow::ItemMap entries = list->getTabWindow()->getItems();
     ASSERT_FALSE(entries.at(1).empty());
     tap(entries.at(1).front()->getButton());
     myui::BattleCharaDetail* view = list->getDetail();
     ASSERT_NE(view, nullptr);
     EXPECT_UI_AUDIT(*audit_, "equipment: the player's view");
+    TestHarness::tapAt(TestHarness::worldCentre(alchemy->getAllButton()));
+    step(2);
+    EXPECT_EQ(alchemy->getCompoundList(), nullptr) << "the compound list stays shut behind the view";
 
     tap(view->getSlotButton(0));
     myui::EquipmentItemSelectWindow* items = view->getItemListWindow();
