@@ -8,6 +8,7 @@
 #include "Scene/OpeningLayoutExpectations.h"
 #include "Scene/OtherScreensLayoutExpectations.h"
 #include "Scene/ShopLayoutExpectations.h"
+#include "UI/EquipmentLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/MessageBoxLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
@@ -33,6 +34,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerMyShopLayoutExpectations(table);
     scene::registerOpeningLayoutExpectations(table);
     scene::registerShopLayoutExpectations(table);
+    myui::registerEquipmentLayoutExpectations(table);
 }
 
 }  // namespace platform::layout
