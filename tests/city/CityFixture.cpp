@@ -1,8 +1,5 @@
 #include "CityFixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Layer/MissionInfoDialog.h"
@@ -24,7 +21,6 @@
 #include "platform/app/Director.h"
 #include "platform/base/Clock.h"
 #include "platform/files/FileUtils.h"
-#include "TestPaths.h"
 
 namespace citytest {
 
@@ -75,16 +71,7 @@ INSERT INTO Text (id, key, chara, "index", align, time, event, text) VALUES
   (2, 'm5.before', 3, 0, 0, 1, 0, 'I need hides.'),
   (3, 'm5.after', 3, 0, 0, 1, 0, 'Thank you!'),
   (4, 'm12.after', 4, 0, 0, 1, 0, 'The garden is open.'),
-  (5, 'm10.after', 2, 0, 0, 1, 0, 'See you tomorrow.'),
-  (20, 'tutorial.city', 1, 0, 0, 1, 0, 'Arlen, my home town.\nTap people to talk to them.'),
-  (21, 'tutorial.city_shop_point', 1, 0, 0, 1, 0, 'That is the shop.'),
-  (22, 'tutorial.city_mission', 1, 0, 0, 1, 0, 'Someone needs help.'),
-  (23, 'tutorial.mission_offer', 4, 0, 0, 1, 0, 'Accept it.'),
-  (24, 'tutorial.mission_accepted', 4, 0, 0, 1, 0, 'Bring it.'),
-  (25, 'tutorial.mission_deliver', 4, 0, 0, 1, 0, 'Choose the pieces.'),
-  (26, 'tutorial.mission_enough', 4, 0, 0, 1, 0, 'Deliver it.'),
-  (27, 'tutorial.mission_done', 4, 0, 0, 1, 0, 'Well done!'),
-  (28, 'tutorial.mission_done', 4, 0, 0, 1, 0, 'Come to the workshop.');
+  (5, 'm10.after', 2, 0, 0, 1, 0, 'See you tomorrow.');
 INSERT INTO system_text (id, key, text) VALUES
   (1, 'common.quality.text', 'Q%d'), (2, 'common.name.magic_item', 'Magic Stone'),
   (3, 'common.button.close', 'Close'), (4, 'mission.dialog.receive', 'Accept'),
@@ -103,24 +90,8 @@ const std::vector<std::string> kPlayerTables = {
     "user",           "user_item",        "user_item_collection", "user_companion", "User_City_Shop_Item",
     "user_city_object", "user_map_object", "user_pay_history",   "user_tutorial",  "user_mission"};
 
-// The game's own tutorial scripts of the city, under their keys.
-std::string scriptRows() {
-    std::string rows;
-    int id = 1;
-    for (const char* key : {"city_tutorial_one", "city_tutorial_mission_one"}) {
-        std::ifstream in(testsupport::sourceDir() / "content" / "scripts" / (std::string(key) + ".lua"));
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string quoted;
-        for (char c : text.str()) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-        rows += "INSERT INTO Script (id, key, data) VALUES (" + std::to_string(id++) + ", '" + key + "', '" + quoted +
-                "');\n";
-    }
-    return rows;
-}
-
 const testsupport::TestDatabases& databases() {
-    static auto* shared = new testsupport::TestDatabases("alchemy-city", kMasterRows + scriptRows());
+    static auto* shared = new testsupport::TestDatabases("alchemy-city", kMasterRows);
     return *shared;
 }
 

@@ -71,14 +71,17 @@ TEST_F(RunnerTest, FirstAlchemyScriptFollowsTheScreensHooksToTheShop) {
 TEST_F(RunnerTest, DialogueOnlyScriptsFinishWhenTheirMessagesEnd) {
     const std::pair<const char*, const char*> cases[] = {{"alchemy_tutorial_one", "tutorial.alchemy_one"},
                                                          {"alchemy_tutorial_one_2", "tutorial.alchemy_one_2"},
-                                                         {"alchemy_tutorial_two", "tutorial.alchemy_two"}};
+                                                         {"alchemy_tutorial_two", "tutorial.alchemy_two"},
+                                                         {"mission_greta_after", "mission.107.script"}};
     for (const auto& [key, messages] : cases) {
         SCOPED_TRACE(key);
         auto recorder = Recorder::listen({ScriptRunner::kFinishEvent});
         log.shown.clear();
         ASSERT_TRUE(ScriptRunner::shared()->runText(key, contentScript(key)));
         EXPECT_EQ(log.shown, std::vector<std::string>{messages});
+        const int hidden = log.hidden;
         messagesEnd();
+        EXPECT_EQ(log.hidden, hidden + 1) << "the read message is taken away";
         testsupport::runFrames(1);
         ASSERT_EQ(recorder->count(ScriptRunner::kFinishEvent), 1);
         EXPECT_EQ(platform::dyncast<platform::String>(recorder->heard[0].object.get())->str(), key);

@@ -266,6 +266,29 @@ TEST_P(TutorialScreensAudit, TheFirstSettingOutIsGuidedFromTheMapToTheBoard) {
     EXPECT_EQ(model::GlobalEntity::getIntegerObject("areaId"), areas.at(1).front()->getId());
 }
 
+TEST_P(TutorialScreensAudit, AMissingOrBrokenCityScriptLeavesTheCityUsable) {
+    clearTutorials({7});
+    auto* city = go<scene::CityScene>("city");
+    ASSERT_NE(city, nullptr);
+    // A closing script named by game data that has no row: logged, and nothing else happens.
+    event::EventManager::sharedManager()->sendEventQueue(
+        event::Event::make(scene::CityScene::kScriptRunEvent, std::string("no_such_script")));
+    step(2);
+    EXPECT_NE(util::ScriptRunner::shared()->getLastError().find("no script \"no_such_script\""), std::string::npos);
+    for (const char* text : {"function main() while true do end end", "function main() notThere() end",
+                             "function main() error('broken') end", "function main("})
+        util::ScriptRunner::shared()->runText("broken", text);
+    step(2);
+    EXPECT_EQ(platform::dyncast<scene::CityScene>(platform::Director::getInstance().getRunningScene()), city);
+    audit("city: after a missing and broken scripts");
+    auto* shop = platform::dyncast<model::SpriteTouchObject>(city->getObjectsLayer()->getChildByTag(1));
+    ASSERT_NE(shop, nullptr);
+    model::GlobalEntity::removeObject("cityShopId");
+    TestHarness::tap(shop->getButton());
+    step(2);
+    EXPECT_EQ(model::GlobalEntity::getIntegerObject("cityShopId"), 1) << "the city still answers a tap";
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, TutorialScreensAudit,
                          ::testing::Values(platform::Size(640, 960), platform::Size(640, 1136)));
 
