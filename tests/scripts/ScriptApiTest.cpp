@@ -8,7 +8,10 @@
 #include "Layer/HeaderLayer.h"
 #include "Manager/SoundManager.h"
 #include "RunnerFixture.h"
+#include "UI/AdventurePrepare.h"
 #include "UI/ModalLayer.h"
+#include "UI/TabWindow.h"
+#include "platform/lua/LuaTypeRegistry.h"
 #include "Util/ScriptRunner.h"
 #include "Util/ScriptStartRelay.h"
 #include "platform/base/Values.h"
@@ -51,9 +54,10 @@ TEST_F(RunnerTest, TheGamesScriptClassesReachTheirObjects) {
         "  if icon then icon:setAnim('default') end\n"
         "  -- A wrong object is a script error, never a cast of the wrong type.\n"
         "  wrong = select(2, pcall(myui.TabWindow.onClose, scene))\n"
+        "  reachedEnd = 'yes'\n"
         "end\n";
     ASSERT_TRUE(ScriptRunner::shared()->runText("classes", script)) << ScriptRunner::shared()->getLastError();
-    EXPECT_EQ(ScriptRunner::shared()->getLastError(), "");
+    EXPECT_EQ(globalText("reachedEnd"), "yes") << ScriptRunner::shared()->getLastError();
     EXPECT_FALSE(menu->isVisible());
     EXPECT_FALSE(header->isVisible());
     ASSERT_NE(ScriptRunner::shared()->getModalLayer(), nullptr);
@@ -62,6 +66,21 @@ TEST_F(RunnerTest, TheGamesScriptClassesReachTheirObjects) {
     EXPECT_EQ(globalText("charaKind"), "model.SpriteChara");
     EXPECT_EQ(globalText("iconKind"), "myui.EmotionIcon");
     EXPECT_NE(globalText("wrong").find("onClose"), std::string::npos) << globalText("wrong");
+}
+
+TEST_F(RunnerTest, AScriptClosesATabWindowAsItsCloseButtonDoes) {
+    platform::RefPtr<myui::TabWindow> window(myui::TabWindow::create(myui::AdventurePrepare::kWindowPath));
+    ASSERT_NE(window, nullptr);
+    screen()->addChild(window.get());
+    ASSERT_TRUE(ScriptRunner::shared()->runText("warm_up", "function main() end"));
+    lua_State* L = platform::lua::LuaEngine::shared()->getState();
+    platform::lua::LuaTypeRegistry::pushObject(L, window.get());
+    platform::lua::LuaEngine::setGlobalRaw(L, "window");
+    auto recorder = Recorder::listen({"TabWindow::onClose()"});
+    ASSERT_TRUE(ScriptRunner::shared()->runText("close", "function main() kind = tostring(window) window:onClose() window = nil closed = 'yes' end"));
+    EXPECT_EQ(globalText("closed"), "yes") << ScriptRunner::shared()->getLastError() << globalText("kind");
+    EXPECT_EQ(recorder->count("TabWindow::onClose()"), 1);
+    EXPECT_EQ(window->getParent(), nullptr);
 }
 
 TEST_F(RunnerTest, SoundEventsFromScriptsReachTheSoundManager) {
