@@ -1,4 +1,4 @@
-// The city and world-map tutorials on the real screens of a real start-up: each script shows its
+// The city, world-map and my-shop tutorials on the real screens of a real start-up: each script shows its
 // dialogue, locks and unlocks what it says, and every state the player meets while its messages
 // show passes the UI audit at both phone frames.
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "Model/_UserTutorial.h"
 #include "Scene/AdventureScene.h"
 #include "Scene/CityScene.h"
+#include "Scene/MyShopScene.h"
 #include "Scene/SceneChangeRequest.h"
 #include "TestPaths.h"
 #include "UI/AdventurePrepare.h"
@@ -264,6 +265,32 @@ TEST_P(TutorialScreensAudit, TheFirstSettingOutIsGuidedFromTheMapToTheBoard) {
     // The player set out: the board is asked for with the chosen dungeon and area.
     EXPECT_EQ(model::GlobalEntity::getIntegerObject("dungeonId"), 1);
     EXPECT_EQ(model::GlobalEntity::getIntegerObject("areaId"), areas.at(1).front()->getId());
+}
+
+TEST_P(TutorialScreensAudit, TheShopIntroLeadsToTheDisplayLessonAndItsWindow) {
+    clearTutorials({1});
+    auto* shop = go<scene::MyShopScene>("myshop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(showing(), "tutorial.myshop");
+    audit("my shop: first visit, Rina's welcome");
+    readOn();
+    step(2);
+    EXPECT_TRUE(model::_UserTutorial::isClear(2)) << "the welcome is done";
+    EXPECT_EQ(showing(), "tutorial.myshop_item_set");
+    // Only the display button works while the lesson asks for it.
+    for (platform::ControlButton* other : {shop->getAddStockButton(), shop->getSellInfoButton(),
+                                           shop->getLevelupButton(), shop->getSetupShopButton(), shop->getCallButton()})
+        EXPECT_FALSE(other->isEnabled());
+    EXPECT_TRUE(shop->getSetupItemButton()->isEnabled());
+    audit("my shop: the display lesson");
+    TestHarness::tap(shop->getSetupItemButton());
+    step(2);
+    ASSERT_NE(shop->getTabWindow(), nullptr);
+    EXPECT_EQ(showing(), "tutorial.myshop_item_set_2");
+    for (platform::ControlButton* other : {shop->getAddStockButton(), shop->getSellInfoButton(),
+                                           shop->getLevelupButton(), shop->getSetupShopButton(), shop->getCallButton()})
+        EXPECT_TRUE(other->isEnabled());
+    audit("my shop: the display window with Rina's advice");
 }
 
 TEST_P(TutorialScreensAudit, AMissingOrBrokenCityScriptLeavesTheCityUsable) {
