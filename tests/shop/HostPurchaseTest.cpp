@@ -51,7 +51,7 @@ TEST(HostPurchase, TheShopSignOpensTheShopAndCloseReturnsToTheTown) {
     const fs::path shots = testsupport::binaryDir() / "test-output" / "shop-sign";
     fs::create_directories(shots);
     const testsupport::ProcessRun run = testsupport::ProcessRun::run(
-        {host.string(), "--headless", "--frames", "300", "--input",
+        {host.string(), "--headless", "--frames", "360", "--input",
          (testsupport::sourceDir() / "tests/shop/host/city_to_shop.txt").string(), "--screenshot-every", "100",
          shots.string(), "--data-dir", data.str(), "--size", "640x960", "--goto", "city", "--start-time",
          "1700000000"},

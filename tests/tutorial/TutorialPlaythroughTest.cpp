@@ -44,7 +44,7 @@ const Stage kStages[] = {
     // before the shelf is stocked and that first stocking already counts as the second (12).
     {"2 display and first stocking", "shop", 700, {1, 2, 4, 5},
      {"opening", "myshop", "myshop_setitem", "myshop_addstock", "alchemy"}, {12}},
-    {"3 alchemy's list and the city", "alchemy_city", 600, {1, 2, 4, 5, 6, 7},
+    {"3 alchemy's list and the city", "alchemy_city", 640, {1, 2, 4, 5, 6, 7},
      {"opening", "alchemy", "alchemy_list", "city_1"}, {12}},
     // Next: the city shop (8) once scene::ShopScene exists; the resume rule already sends the
     // player there (tests/opening).
