@@ -100,6 +100,12 @@ int setVisibleEnemyNames(lua_State* L) {
     return 0;
 }
 
+/// The party on the board is not talked to: its sprites' tap buttons stay out of the way.
+void quietTaps(model::SpriteChara* sprite) {
+    // The picture hangs on the button, so the button stays visible.
+    if (platform::ControlButton* button = sprite->getButton()) button->setEnabled(false);
+}
+
 }  // namespace
 
 AdventureMapScene* AdventureMapScene::create() {
@@ -157,9 +163,12 @@ bool AdventureMapScene::build() {
     if (objectLayer_ && content.height > 374)
         objectLayer_->setPosition(platform::Point(0, static_cast<float>(static_cast<int>((content.height - 374) * 0.5f))));
     if (map_) {
-        for (platform::ControlState state : {platform::ControlState::Normal, platform::ControlState::Highlighted})
+        for (platform::ControlState state :
+             {platform::ControlState::Normal, platform::ControlState::Highlighted, platform::ControlState::Disabled})
             if (platform::Scale9Sprite* picture = platform::Scale9Sprite::create(areaPicture(areaId_)))
                 map_->setBackgroundSpriteForState(picture, state);
+        // A tap on the picture does nothing; a disabled picture leaves the steps' taps alone.
+        map_->setEnabled(false);
     }
     addChild(root);
 
@@ -280,6 +289,7 @@ void AdventureMapScene::setupChara() {
 
     model::SpriteChara* player = model::SpriteChara::create();
     player->init(model::_User::getPlayerCharaId());
+    quietTaps(player);
     partyNode_->addChild(player);
     model::BattleChara* user = model::BattleChara::create();
     if (user->setupUser(model::_User::get())) {
@@ -293,6 +303,7 @@ void AdventureMapScene::setupChara() {
         model::SpriteChara* sprite = model::SpriteChara::create();
         sprite->init(companion ? companion->chara_id : 0);
         sprite->setPosition(offsets[k]);
+        quietTaps(sprite);
         partyNode_->addChild(sprite, static_cast<int>(-offsets[k].y));
         model::BattleChara* member = model::BattleChara::create();
         if (member->setupCompanion(companions_[k])) {

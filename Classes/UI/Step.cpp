@@ -43,6 +43,9 @@ void Step::setEnemy(const model::_Enemy::ptr& enemy) {
     if (platform::Sprite* sprite = enemy->getSprite()) {
         sprite->setAnchorPoint(platform::Point(0.5f, 0));
         sprite->setPosition(platform::Point(0, -10));
+        // Enemy pictures are drawn for the battle; on a step they stand no taller than a marker row.
+        const float height = sprite->getContentSize().height;
+        if (height > kEnemyHeight) sprite->setScale(kEnemyHeight / height);
         markers_[4]->addChild(sprite);
     }
 }

@@ -13,6 +13,8 @@ class Step : public platform::Node, public platform::layout::MemberAssigner {
 public:
     static constexpr const char* kLayoutPath = "kivo/alchemy/parts/AdventureStep";
     static constexpr int kMarkers = 5;
+    /// The tallest an enemy picture stands on its step, in points.
+    static constexpr float kEnemyHeight = 36;
 
     static Step* create();
     const char* getKindName() const override { return "Step"; }
