@@ -100,6 +100,19 @@ int setVisibleEnemyNames(lua_State* L) {
     return 0;
 }
 
+/// One line per commit, so a log shows what the save holds ("commit <what> area clear step pieces").
+void logCommit(const char* what, const model::_UserArea::ptr& area, int areaId, int step, int pieces) {
+    PLATFORM_LOG_INFO("AdventureMapScene: commit %s area %d clear %d step %d pieces %d", what, areaId,
+                      area ? area->clear_count : 0, step, pieces);
+}
+
+int piecesOf(const std::vector<model::RewardData>& rewards) {
+    int pieces = 0;
+    for (const model::RewardData& reward : rewards)
+        if (reward.isItem()) pieces += std::max(0, reward.getItemNum());
+    return pieces;
+}
+
 /// The party on the board is not talked to: its sprites' tap buttons stay out of the way.
 void quietTaps(model::SpriteChara* sprite) {
     // The picture hangs on the button, so the button stays visible.
@@ -233,6 +246,7 @@ bool AdventureMapScene::setupStepData() {
     areaRow_->setDrawStep(kinds);
     areaRow_.save();
     PLATFORM_LOG_INFO("AdventureMapScene: new board in area %d kinds %s", areaId_, areaRow_->step_info.c_str());
+    logCommit("kinds", areaRow_, areaId_, 0, 0);
     return true;
 }
 
@@ -514,6 +528,7 @@ void AdventureMapScene::processCurrentStep() {
         marrowdin::Transaction transaction(model::_UserArea::getConnection());
         model::AdventureRecord::recordStop(areaRow_, i);
         transaction.commit();
+        logCommit("stop", areaRow_, areaId_, i, 0);
         if (step->isEnemyStep() && !step->isTaken() && model::_AreaEnemy::canDraw(step->enemy_group_id)) {
             step->setTaken(true);
             processStepEnemy();
@@ -533,6 +548,7 @@ void AdventureMapScene::startFind(bool rare) {
     {
         // The stop and what it gives are one commit, made before any effect: an interruption
         // can lose neither and repeat neither.
+        const int clears = areaRow_->clear_count;
         marrowdin::Transaction transaction(model::_UserArea::getConnection());
         if (step->isGoal()) {
             model::AdventureRecord::clearArea(areaRow_, dungeonId_);
@@ -542,8 +558,10 @@ void AdventureMapScene::startFind(bool rare) {
         }
         model::AdventureRecord::grantItems(rewards_);
         transaction.commit();
+        // Named by the clear count the adventure had, so the goal's line names its own adventure.
+        PLATFORM_LOG_INFO("AdventureMapScene: commit %s area %d clear %d step %d pieces %d",
+                          step->isGoal() ? "goal" : "find", areaId_, clears, current_, piecesOf(rewards_));
     }
-    PLATFORM_LOG_INFO("AdventureMapScene: step %d gave %zu rewards", current_, rewards_.size());
     if (myui::Step* node = getStepNode(current_)) node->setVisibleAll(false);
     removeEffect();
     platform::Node* effect =
@@ -606,9 +624,11 @@ void AdventureMapScene::onClearFinish() {
     // A goal drawn empty still ends the adventure, with an empty find.
     rewards_.clear();
     {
+        const int clears = areaRow_->clear_count;
         marrowdin::Transaction transaction(model::_UserArea::getConnection());
         model::AdventureRecord::clearArea(areaRow_, dungeonId_);
         transaction.commit();
+        PLATFORM_LOG_INFO("AdventureMapScene: commit goal area %d clear %d step %d pieces 0", areaId_, clears, current_);
     }
     onGoal_ = true;
     onItemGetFinish();
@@ -642,6 +662,7 @@ void AdventureMapScene::processStepEnemy() {
         battle->updateMp(partyPointers());
         battle.save();
         transaction.commit();
+        logCommit("battle", areaRow_, areaId_, current_, 0);
     }
     battleEffectStart();
 }
@@ -682,6 +703,7 @@ void AdventureMapScene::onBattleStartEffectBlackOutFinish() {
         row->clearBattle();
         row.save();
         transaction.commit();
+        logCommit("no-battle", areaRow_, areaId_, current_, 0);
         battleUnavailable_ = true;
         return;
     }
@@ -726,6 +748,7 @@ void AdventureMapScene::onBattleRedire() {
         model::AdventureRecord::retire(areaRow_);
         analytics::GA::sendEvent("adventure", "retire", std::to_string(dungeonId_) + "_" + std::to_string(areaId_));
         transaction.commit();
+        logCommit("retire", areaRow_, areaId_, current_, 0);
     }
     onClose();
 }

@@ -18,6 +18,7 @@ function onCall(step)
 end
 
 function onMessageBoxFinish()
+    hideMessage()
     if done then
         onFinish()
         changeScene(IndexAlchemy)
