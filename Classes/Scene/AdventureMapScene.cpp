@@ -25,6 +25,7 @@
 #include "Model/_SystemText.h"
 #include "Model/_User.h"
 #include "Model/_UserBattle.h"
+#include "Model/_UserItemCollection.h"
 #include "Model/_UserTutorial.h"
 #include "Scene/SceneChanger.h"
 #include "UI/CustomClassLoaders.h"
@@ -545,6 +546,10 @@ void AdventureMapScene::startFind(bool rare) {
     if (!step || !objectLayer_ || !root_) return;
     rewards_ = model::AreaItemFind::drawRewardItem(*step, areaId_, areaRow_->clear_count, companions_);
     step->setTaken(true);
+    // Read before the grant collects them, for the windows' "new" marks.
+    newItems_.clear();
+    for (const model::RewardData& reward : rewards_)
+        if (reward.isItem() && model::_UserItemCollection::isNew(reward.getItemId())) newItems_.insert(reward.getItemId());
     {
         // The stop and what it gives are one commit, made before any effect: an interruption
         // can lose neither and repeat neither.
@@ -584,6 +589,7 @@ void AdventureMapScene::onItemGetFinish() {
     // Granted when the find began; what is left is to show the list.
     layer::RewardDialogLayer* list = layer::RewardDialogLayer::create();
     list->setPosition(boardCentre());
+    list->setNewItemsBeforeGrant(newItems_);
     list->setRewardData(rewards_);
     addChild(list, 112);
 }
@@ -623,6 +629,7 @@ void AdventureMapScene::onClearFinish() {
     }
     // A goal drawn empty still ends the adventure, with an empty find.
     rewards_.clear();
+    newItems_.clear();
     {
         const int clears = areaRow_->clear_count;
         marrowdin::Transaction transaction(model::_UserArea::getConnection());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,7 @@ public:
     const model::_AreaStep::list& getSteps() const { return steps_; }
     const std::vector<platform::RefPtr<model::BattleChara>>& getParty() const { return party_; }
     const std::vector<model::RewardData>& getRewards() const { return rewards_; }
+    const std::set<int>& getNewItems() const { return newItems_; }
     myui::Step* getStepNode(int index) const;
     platform::Node* getPartyNode() const { return partyNode_.get(); }
     platform::ControlButton* getDiceButton() const { return drawDiceButton_.get(); }
@@ -162,6 +164,8 @@ private:
     model::_UserCompanion::list companions_;
     std::vector<platform::RefPtr<model::BattleChara>> party_;
     std::vector<model::RewardData> rewards_;
+    /// Items of the find that were new before its grant.
+    std::set<int> newItems_;
     platform::RefPtr<platform::Node> root_;
     platform::RefPtr<platform::Node> partyNode_;
     platform::RefPtr<platform::Node> effect_;

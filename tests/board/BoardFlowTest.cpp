@@ -17,8 +17,11 @@
 #include "Model/_UserTutorial.h"
 #include "Scene/SceneChanger.h"
 #include "UI/Dice.h"
+#include "UI/RewardDialog.h"
+#include "Model/GlobalEntity.h"
 #include "UI/Step.h"
 #include "platform/app/Director.h"
+#include "platform/base/Values.h"
 #include "platform/testing/TestHarness.h"
 
 namespace boardtest {
@@ -115,7 +118,16 @@ TEST_F(BoardFlow, AFindIsStoredAndGrantedBeforeItsEffectAndShownAfter) {
     int granted = 0;
     for (const model::RewardData& reward : board->getRewards()) granted += reward.getItemNum();
     EXPECT_EQ(itemCount(), before + granted);
+    // The items were new until this grant, and the window says so.
+    for (const model::RewardData& reward : board->getRewards())
+        EXPECT_TRUE(board->getNewItems().count(reward.getItemId())) << reward.getItemId();
     ASSERT_TRUE(runUntil([&] { return hasRewardList(board); }));
+    for (const auto& child : board->getChildren())
+        if (auto* list = platform::dyncast<layer::RewardDialogLayer>(child.get())) {
+            ASSERT_NE(list->getDialog(), nullptr);
+            ASSERT_NE(list->getDialog()->getNewIcon(), nullptr);
+            EXPECT_TRUE(list->getDialog()->getNewIcon()->isVisible());
+        }
     closeRewards(board);
     EXPECT_TRUE(board->isDiceEnabled());
     EXPECT_EQ(itemCount(), before + granted) << "closing the list grants nothing more";
@@ -278,6 +290,26 @@ TEST_F(BoardFlow, AnEventStepLetsThePartyThrowAgain) {
     throwDie(board);
     ASSERT_TRUE(runUntil([&] { return board->getCurrentIndex() == 8 && board->isDiceEnabled(); }));
     EXPECT_EQ(areaRow(5)->current_step, 8);
+}
+
+TEST_F(BoardFlow, TheStartUpCanLandOnTheAdventureInProgress) {
+    EXPECT_FALSE(AdventureMapScene::gotoAdventureInProgress()) << "no adventure under way";
+    setOut(4, {});
+    clearLessons();
+    // Without the hand-over values the board finds the adventure itself.
+    model::GlobalEntity::removeAllObjects();
+    AdventureMapScene* board = enter();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getAreaId(), 4);
+    EXPECT_EQ(board->getDungeonId(), 2);
+
+    EXPECT_TRUE(AdventureMapScene::gotoAdventureInProgress());
+    auto* area = platform::dyncast<platform::Integer>(model::GlobalEntity::getObject("areaId"));
+    auto* dungeon = platform::dyncast<platform::Integer>(model::GlobalEntity::getObject("dungeonId"));
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(dungeon, nullptr);
+    EXPECT_EQ(area->getValue(), 4);
+    EXPECT_EQ(dungeon->getValue(), 2);
 }
 
 }  // namespace
