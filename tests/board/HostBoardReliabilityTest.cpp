@@ -150,7 +150,12 @@ TEST(HostBoardReliability, KilledAnywhereInAnAdventureTheBoardResumesAndGrantsOn
 
     // Kill after the 1st, 2nd, … commit of a run, then a few at random moments.
     std::vector<int> plan;
-    for (int round = 0; round < 3; ++round)
+#if defined(__SANITIZE_ADDRESS__)
+    const int rounds = 2;  // the sanitizers slow the host down many times
+#else
+    const int rounds = 3;
+#endif
+    for (int round = 0; round < rounds; ++round)
         for (int n = 1; n <= 5; ++n) plan.push_back(n);
     std::mt19937 random(20261225);
     for (int i = 0; i < 5; ++i) plan.push_back(-std::uniform_int_distribution<int>(30, 400)(random));
