@@ -351,7 +351,15 @@ void AdventureMapScene::onEnter() {
     if (!built_) {
         built_ = true;
         if (!build()) {
-            // Nothing to walk: back to the world map rather than a blank screen.
+            // Nothing to walk: back to the world map rather than a blank screen. The hidden menu
+            // is the one that carries out the change.
+            if (layer::GlobalMenuLayer* menu = layer::GlobalMenuLayer::create()) {
+                menu->setSelectIndex(layer::IndexAdventure);
+                menu->setVisible(false);
+                addChild(menu, 100);
+                setGlobalMenu(menu);
+            }
+            scheduleUpdate();
             BaseScene::onEnter();
             closing_ = true;
             event::EventManager::sharedManager()->sendEventQueue(event::Event::make(

@@ -292,6 +292,14 @@ TEST_F(BoardFlow, AnEventStepLetsThePartyThrowAgain) {
     EXPECT_EQ(areaRow(5)->current_step, 8);
 }
 
+TEST_F(BoardFlow, WithoutAnAdventureUnderWayTheBoardGivesWayToTheWorldMap) {
+    platform::Director::getInstance().replaceScene(AdventureMapScene::create());
+    TestHarness::step(90);
+    platform::Scene* running = platform::Director::getInstance().getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(platform::dyncast<AdventureMapScene>(running), nullptr) << "no dead end on an empty board";
+}
+
 TEST_F(BoardFlow, TheStartUpCanLandOnTheAdventureInProgress) {
     EXPECT_FALSE(AdventureMapScene::gotoAdventureInProgress()) << "no adventure under way";
     setOut(4, {});
