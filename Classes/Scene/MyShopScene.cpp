@@ -52,6 +52,12 @@ const platform::Color3B kExhaustedText{30, 30, 30};
 
 bool cleared(int n) { return model::_UserTutorial::isClear(n); }
 
+/// The first (4 cleared, 5 not) or the second stocking lesson (5 cleared, 12 not) is under way:
+/// both hear what happens in the add-stock window, or the first could not end after its stocking.
+bool stockLessonOpen() {
+    return (cleared(kTutorialItemSet) || cleared(kTutorialAddStock)) && !cleared(kTutorialAddStockTwo);
+}
+
 void postScriptHook() {
     event::EventManager::sharedManager()->sendEvent(event::Event::make(MyShopScene::kScriptHookEvent));
 }
@@ -320,7 +326,7 @@ void MyShopScene::openSelectWindow(myui::TapItem* item) {
     window->setPosition(getContentCenterWithoutMessageBox());
     selectWindow_ = window;
     addChild(window, kSelectWindowZOrder, kSelectWindowTag);
-    if (cleared(kTutorialAddStock) && !cleared(kTutorialAddStockTwo)) {
+    if (stockLessonOpen()) {
         postScriptHook(3);
         window->setPriorityForChildren();
     }
@@ -337,7 +343,7 @@ void MyShopScene::onSelectClosed(myui::SameItemSelectWindow* window) {
     const int units = window->getCanceled() ? 0 : static_cast<int>(window->getSelectPanels().size());
     if (units == 0) {
         removeSelectWindow();
-        if (cleared(kTutorialAddStock) && !cleared(kTutorialAddStockTwo)) postScriptHook(-1);
+        if (stockLessonOpen()) postScriptHook(-1);
         return;
     }
     const model::_Item::ptr item = model::_Item::findOne(window->getItemId());
@@ -492,13 +498,17 @@ void MyShopScene::onDialogOk(layer::InfoDialogLayer* dialog) {
         for (myui::ItemSelectPanel* panel : window->getSelectPanels())
             if (panel->isRealPiece()) ids.push_back(panel->getPieceId());
         const bool tutorialWasOpen = !cleared(kTutorialAddStockTwo);
+        // The first stocking leaves 12 open; its lesson hears the same 4 so that it can end (and
+        // step 5 be cleared) only once the shelf really holds stock.
+        const bool firstStocking = cleared(kTutorialItemSet) && !cleared(kTutorialAddStock) && !ids.empty();
         if (!ids.empty()) {
             setupSellItem(window->getItemId(), ids);
             checkEnoughStock();
             updateBadge();
         }
         removeSelectWindow();
-        if (cleared(kTutorialAddStock) && tutorialWasOpen && cleared(kTutorialAddStockTwo)) postScriptHook(4);
+        if ((cleared(kTutorialAddStock) && tutorialWasOpen && cleared(kTutorialAddStockTwo)) || firstStocking)
+            postScriptHook(4);
     } else if (mode_ == kModeCall && dialog->getType() == kCallOffer) {
         if (!model::MyShopSales::callCustomers()) return;
         calledCustomers_ = true;
@@ -516,7 +526,7 @@ void MyShopScene::onDialogCancel(layer::InfoDialogLayer* dialog) {
     if (!dialog) return;
     if (mode_ == kModeAddStock && dialog->getType() == kStockConfirm) {
         removeSelectWindow();
-        if (cleared(kTutorialAddStock) && !cleared(kTutorialAddStockTwo)) postScriptHook(-1);
+        if (stockLessonOpen()) postScriptHook(-1);
     } else if (mode_ == kModeCall) {
         if (cleared(kTutorialAddStockTwo) && !cleared(kTutorialCall)) postScriptHook(5);
     }

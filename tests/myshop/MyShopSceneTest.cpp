@@ -225,6 +225,39 @@ TEST_F(ShopScreen, AddingStockGoesThroughTheSelectionAndTheConfirmation) {
     event::EventManager::sharedManager()->removeListener(&listener);
 }
 
+// The first stocking's lesson (4 cleared, 5 not) hears the piece window and the stock arriving,
+// or it could not end after the stocking; that stocking leaves step 12 for the second visit.
+TEST_F(ShopScreen, TheFirstStockingIsHeardByItsLessonAndIsNotTakenForTheSecond) {
+    clearTutorials({2, 4});
+    give(kGlassVial, {50, 60});
+    ASSERT_TRUE(model::MyShopSales::changeShopItemCategory(kGlassVial).onDisplay);
+    Listener listener;
+    listener.listen(MyShopScene::kScriptHookEvent);
+    enter();
+    TestHarness::tap(screen_->getAddStockButton());
+    TestHarness::step();
+    EXPECT_EQ(scripts_.back(), "myshop_tutorial_add_stock_one");
+    TestHarness::tap(screen_->getTapItem(kGlassVial)->getButton());
+    TestHarness::step();
+    ASSERT_NE(screen_->getSelectWindow(), nullptr);
+    TestHarness::tap(screen_->getSelectWindow()->getCancelButton());
+    TestHarness::step();
+    TestHarness::tap(screen_->getTapItem(kGlassVial)->getButton());
+    TestHarness::step();
+    ASSERT_NE(screen_->getSelectWindow(), nullptr);
+    screen_->getSelectWindow()->autoSelectLow();
+    TestHarness::tap(screen_->getSelectWindow()->getOkButton());
+    TestHarness::step();
+    ASSERT_NE(dialog(), nullptr);
+    TestHarness::tap(dialog()->getOkButton());
+    TestHarness::step();
+    EXPECT_EQ(stock(kGlassVial, false), 2);
+    EXPECT_EQ(listener.hooks, (std::vector<int>{3, -1, 3, 4}));
+    EXPECT_FALSE(model::_UserTutorial::isClear(5)) << "the lesson's finish clears it";
+    EXPECT_FALSE(model::_UserTutorial::isClear(12));
+    event::EventManager::sharedManager()->removeListener(&listener);
+}
+
 TEST_F(ShopScreen, ChoosingNoUnitsClosesTheSelectionWithoutAQuestion) {
     clearAllTutorials();
     give(kGlassVial, {50});

@@ -53,6 +53,7 @@ const Script kScripts[] = {
      "  setMsgBoxZOrder(991) setMessageWait(true) showMessage('tutorial.test') hideMessage()\n"
      "end\n"
      "function onMessageBoxFinish() onFinish() end\n"},
+    {"plain_message", "function main() showMessage('tutorial.test') end\nfunction onMessageBoxFinish() onFinish() end\n"},
     {"modal",
      "function main()\n"
      "  first = makeModal() second = makeModal(true) scene:addChild(first) same = first == second\n"

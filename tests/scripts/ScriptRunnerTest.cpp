@@ -98,6 +98,20 @@ TEST_F(RunnerTest, MessageFunctionsReachThePresenterWithTheRunnersSettings) {
     EXPECT_EQ(recorder->count(ScriptRunner::kFinishEvent), 1);
 }
 
+// Boxes a script did not place stand at (0, 0), over the ad strip: windows fill the content area
+// down to its bottom edge at 320x480, and a box at the message origin would cover their buttons.
+// A position the last script set is forgotten when it finishes.
+TEST_F(RunnerTest, MessagesAScriptDidNotPlaceStandOverTheAdStrip) {
+    ScriptRunner* runner = ScriptRunner::shared();
+    ASSERT_TRUE(runner->run("messages"));
+    post(ScriptRunner::kMessageBoxEnd);
+    ASSERT_TRUE(runner->run("plain_message"));
+    ASSERT_EQ(log.settings.size(), 2u);
+    EXPECT_EQ(log.settings.front().position, platform::Point(12, 34));
+    EXPECT_EQ(log.settings.back().position, platform::Point(0, 0));
+    post(ScriptRunner::kMessageBoxEnd);
+}
+
 TEST_F(RunnerTest, MakeModalKeepsOneLayerUntilTheScriptFinishes) {
     ScriptRunner* runner = ScriptRunner::shared();
     ASSERT_TRUE(runner->run("modal")) << runner->getLastError();

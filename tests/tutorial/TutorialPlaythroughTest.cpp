@@ -40,12 +40,10 @@ struct Stage {
 
 const Stage kStages[] = {
     {"1 opening and the shop's introduction", "opening", 660, {1, 2}, {"opening", "myshop"}},
-    // "myshop_tutorial_add_stock_one" finishes when its first line is read, so step 5 is cleared
-    // before the shelf is stocked and that first stocking already counts as the second (12).
-    {"2 display and first stocking", "shop", 700, {1, 2, 4, 5},
-     {"opening", "myshop", "myshop_setitem", "myshop_addstock", "alchemy"}, {12}},
+    {"2 display and first stocking", "shop", 720, {1, 2, 4, 5},
+     {"opening", "myshop", "myshop_setitem", "myshop_addstock", "alchemy"}},
     {"3 alchemy's list and the city", "alchemy_city", 640, {1, 2, 4, 5, 6, 7},
-     {"opening", "alchemy", "alchemy_list", "city_1"}, {12}},
+     {"opening", "alchemy", "alchemy_list", "city_1"}},
     // Next: the city shop (8) once scene::ShopScene exists; the resume rule already sends the
     // player there (tests/opening).
 };
