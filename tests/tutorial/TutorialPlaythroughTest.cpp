@@ -4,9 +4,9 @@
 // records and the screens the game reported are checked; each stage's screenshots stay in
 // test-output/tutorial/<stage>/.
 //
-// The stages go as far as the screens of this build: the city shop, the adventure board, the
-// first battle, the first mission's reward and the equipment view come next, as new rows of
-// kStages with their own input files.
+// Each stage after the first starts at the title, so the resume rule is played at every row the
+// tutorial passes through. The stages go as far as the screens of this build; the rest of the
+// tutorial comes as new rows of kStages with their own input files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,16 +36,27 @@ struct Stage {
     /// Steps the game data clears too early today, each with its reason; expected as well, so the
     /// fault stays visible here until its fix removes the entry.
     std::set<int> knownEarly = {};
+    /// What the stage left in the save: a one-value query and the value it must give.
+    std::vector<std::pair<const char*, const char*>> saved = {};
 };
 
 const Stage kStages[] = {
     {"1 opening and the shop's introduction", "opening", 660, {1, 2}, {"opening", "myshop"}},
     {"2 display and first stocking", "shop", 720, {1, 2, 4, 5},
-     {"opening", "myshop", "myshop_setitem", "myshop_addstock", "alchemy"}},
+     {"opening", "myshop", "myshop_setitem", "myshop_addstock", "alchemy"},
+     {},
+     {{"SELECT count(*) FROM user_shop_item WHERE item_id = 1", "3"},
+      {"SELECT count(*) FROM user_item WHERE item_id = 1", "0"}}},
     {"3 alchemy's list and the city", "alchemy_city", 640, {1, 2, 4, 5, 6, 7},
      {"opening", "alchemy", "alchemy_list", "city_1"}},
-    // Next: the city shop (8) once scene::ShopScene exists; the resume rule already sends the
-    // player there (tests/opening).
+    {"4 the city shop's lesson and a purchase", "city_shop", 600, {1, 2, 4, 5, 6, 7, 8},
+     {"opening", "shop_1", "city_1"},
+     {},
+     {{"SELECT count(*) FROM user_item WHERE item_id = 1", "3"}, {"SELECT money FROM user", "255"}}},
+    {"5 the world map's lesson and the first setting out", "world_map", 520, {1, 2, 4, 5, 6, 7, 8, 9},
+     {"opening", "adventure", "adventure_map_1_1"},
+     {},
+     {{"SELECT money FROM user", "205"}}},
 };
 
 std::set<int> clearedSteps(const fs::path& data) {
@@ -91,6 +102,10 @@ TEST(TutorialPlaythrough, ANewPlayerClearsEachStageOfTheTutorialInOrder) {
         std::set<int> expected = stage.cleared;
         expected.insert(stage.knownEarly.begin(), stage.knownEarly.end());
         EXPECT_EQ(describe(clearedSteps(data.path())), describe(expected));
+        {
+            contenttest::KeyedDatabase save(data.path() / "game.sqlite3");
+            for (const auto& [sql, value] : stage.saved) EXPECT_EQ(save.scalar(sql), value) << sql;
+        }
 
         // Only this stage's part of the log: earlier stages wrote the lines before it.
         const std::string log = readFile(data.path() / "analytics.log");
