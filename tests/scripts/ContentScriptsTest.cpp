@@ -122,6 +122,18 @@ const Walk kWalks[] = {
       {kEnd, nullptr}},
      {15},
      layer::IndexAlchemy},
+    // Reading the first line does not end the board's lesson (the board clears step 10 on its
+    // finish): the goal's reward list closing does.
+    {"adventure_map_tutorial_one",
+     "tutorial.adventure_map",
+     {{kEnd, nullptr},
+      {2, "tutorial.adventure_map_find"},
+      {kEnd, nullptr},
+      {kNone, nullptr},
+      {3, "tutorial.adventure_map_goal"},
+      {kEnd, nullptr}},
+     {},
+     layer::IndexAlchemy},
     {"adventure_tutorial_one", "tutorial.adventure", {{kEnd, nullptr}, {2, nullptr}, {kNone, nullptr}}, {}, 0},
     {"adventure_prepare_tutorial_one",
      "tutorial.adventure_prepare",

@@ -57,6 +57,12 @@ const Stage kStages[] = {
      {"opening", "adventure", "adventure_map_1_1"},
      {},
      {{"SELECT money FROM user", "205"}}},
+    // The battle on the way is skipped until the battle screens exist ("battles are not available
+    // yet" in the host log), so the battle's lesson (17) is not met here yet.
+    {"6 the board's lesson from the first throw to the goal", "board", 1700, {1, 2, 4, 5, 6, 7, 8, 9, 10},
+     {"opening", "adventure_map_1_1", "alchemy"},
+     {},
+     {{"SELECT clear_count FROM user_area WHERE area_id = 1", "1"}}},
 };
 
 std::set<int> clearedSteps(const fs::path& data) {
