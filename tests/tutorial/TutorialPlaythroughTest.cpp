@@ -63,6 +63,10 @@ const Stage kStages[] = {
      {"opening", "adventure_map_1_1", "alchemy"},
      {},
      {{"SELECT clear_count FROM user_area WHERE area_id = 1", "1"}}},
+    {"7 the first alchemy", "alchemy_two", 1000, {1, 2, 4, 5, 6, 7, 8, 9, 10, 11},
+     {"opening", "alchemy", "alchemy_list", "myshop"},
+     {},
+     {{"SELECT count(*) FROM user_item WHERE item_id = 31", "1"}}},
 };
 
 std::set<int> clearedSteps(const fs::path& data) {
