@@ -26,7 +26,8 @@ function onMessageBoxFinish()
     if done then
         done = false
         hideMessage()
-        -- The next lesson, calling customers, starts on the next visit; the report lives here.
         onFinish()
+        -- Calling customers comes next, here and now (and on entering while step 13 is open).
+        nextScript("myshop_tutorial_call")
     end
 end

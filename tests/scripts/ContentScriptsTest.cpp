@@ -102,7 +102,8 @@ struct Walk {
     const char* first;
     std::vector<Step> steps;
     std::vector<int> cleared;  // tutorial steps the script itself clears
-    int sceneChange;           // the index it moves the player on to, 0 for none
+    int sceneChange;           // the index it moves the player on to, 0 for none; -1 runs on,
+                               // -2 finishes and starts the next lesson
 };
 
 // Each walk follows the hooks its screen posts, in the order a player meets them, including the
@@ -174,9 +175,9 @@ const Walk kWalks[] = {
       {2, "tutorial.myshop_add_stock_tab"},
       {3, "tutorial.myshop_add_stock_pick"},
       {4, "tutorial.myshop_add_stock_done"},
-      {kEnd, nullptr}},
+      {kEnd, "tutorial.myshop_call"}},
      {},
-     0},
+     -2},  // finishes and starts the customer-call lesson at once
     {"myshop_tutorial_call",
      "tutorial.myshop_call",
      {{kNone, nullptr},
@@ -214,6 +215,14 @@ TEST_F(RunnerTest, TutorialScriptsFollowTheirScreensHooksToTheEnd) {
             }
         }
         testsupport::runFrames(1);
+        if (walk.sceneChange == -2) {
+            // Finished, with the next lesson already running in its place.
+            ASSERT_EQ(recorder->count(ScriptRunner::kFinishEvent), 1);
+            EXPECT_EQ(platform::dyncast<platform::String>(recorder->heard[0].object.get())->str(), walk.key);
+            EXPECT_TRUE(ScriptRunner::shared()->isRunning());
+            event::EventManager::sharedManager()->removeListener(ScriptRunner::shared());
+            continue;
+        }
         if (walk.sceneChange < 0) {
             EXPECT_TRUE(ScriptRunner::shared()->isRunning());
             EXPECT_EQ(recorder->count(ScriptRunner::kFinishEvent), 0);

@@ -67,6 +67,10 @@ const Stage kStages[] = {
      {"opening", "alchemy", "alchemy_list", "myshop"},
      {},
      {{"SELECT count(*) FROM user_item WHERE item_id = 31", "1"}}},
+    {"8 the second stocking and calling customers", "myshop_two", 880, {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+     {"opening", "myshop", "myshop_setitem", "myshop_addstock", "myshop_call", "myshop_sellinfo", "city_1"},
+     {},
+     {{"SELECT pay_item FROM user", "0"}, {"SELECT money FROM user", "367"}}},
 };
 
 std::set<int> clearedSteps(const fs::path& data) {
