@@ -71,6 +71,12 @@ const Stage kStages[] = {
      {"opening", "myshop", "myshop_setitem", "myshop_addstock", "myshop_call", "myshop_sellinfo", "city_1"},
      {},
      {{"SELECT pay_item FROM user", "0"}, {"SELECT money FROM user", "367"}}},
+    {"9 the first mission", "mission", 1080, {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+     {"opening", "city_1", "alchemy"},
+     {},
+     {{"SELECT count(*) FROM user_item WHERE item_id = 214", "1"},
+      {"SELECT money FROM user", "667"},
+      {"SELECT pay_item FROM user", "1"}}},
 };
 
 std::set<int> clearedSteps(const fs::path& data) {
