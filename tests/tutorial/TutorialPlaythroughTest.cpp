@@ -77,6 +77,13 @@ const Stage kStages[] = {
      {{"SELECT count(*) FROM user_item WHERE item_id = 214", "1"},
       {"SELECT money FROM user", "667"},
       {"SELECT pay_item FROM user", "1"}}},
+    {"10 the equipment lesson", "equipment", 740, {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+     {"opening", "alchemy", "alchemy_equipment", "alchemy"},
+     {},
+     {{"SELECT count(*) FROM user_equipment WHERE item_id = 214 AND chara_id = 1", "1"},
+      {"SELECT count(*) FROM user_item WHERE item_id = 214", "0"}}},
+    {"11 after the tutorial the title leads to the city", "after", 300,
+     {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, {"opening", "city_1"}},
 };
 
 std::set<int> clearedSteps(const fs::path& data) {
