@@ -9,6 +9,7 @@
 // tutorial comes as new rows of kStages with their own input files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -32,6 +33,7 @@ struct Stage {
     /// Every tutorial step recorded as cleared once the stage has run.
     std::set<int> cleared;
     /// The screen views the game reports during the stage, in this order (others may come between).
+    /// The second is where the start tap on the title leads, and nothing may come before it.
     std::vector<const char*> screens;
     /// Steps the game data clears too early today, each with its reason; expected as well, so the
     /// fault stays visible here until its fix removes the entry.
@@ -47,8 +49,8 @@ const Stage kStages[] = {
      {},
      {{"SELECT count(*) FROM user_shop_item WHERE item_id = 1", "3"},
       {"SELECT count(*) FROM user_item WHERE item_id = 1", "0"}}},
-    {"3 alchemy's list and the city", "alchemy_city", 640, {1, 2, 4, 5, 6, 7},
-     {"opening", "alchemy", "alchemy_list", "city_1"}},
+    {"3 alchemy's list", "alchemy", 440, {1, 2, 4, 5, 6}, {"opening", "alchemy", "alchemy_list"}},
+    {"3b the city's introduction", "city", 360, {1, 2, 4, 5, 6, 7}, {"opening", "city_1"}},
     {"4 the city shop's lesson and a purchase", "city_shop", 600, {1, 2, 4, 5, 6, 7, 8},
      {"opening", "shop_1", "city_1"},
      {},
@@ -138,6 +140,15 @@ TEST(TutorialPlaythrough, ANewPlayerClearsEachStageOfTheTutorialInOrder) {
         const std::string log = readFile(data.path() / "analytics.log");
         const std::string mine = log.substr(std::min(analyticsSeen, log.size()));
         analyticsSeen = log.size();
+        if (stage.screens.size() > 1) {
+            // Where the title sent the player: the first view reported after it.
+            const std::string title = "\"name\":\"opening\"";
+            const std::size_t after = mine.find(title);
+            const std::size_t next = after == std::string::npos ? after : mine.find("\"name\":\"", after + title.size());
+            ASSERT_NE(next, std::string::npos) << "no screen after the title in\n" << mine;
+            const std::size_t from = next + std::strlen("\"name\":\"");
+            EXPECT_EQ(mine.substr(from, mine.find('"', from) - from), stage.screens[1]) << "the start tap's destination";
+        }
         std::size_t at = 0;
         for (const char* screen : stage.screens) {
             const std::size_t found = mine.find("\"" + std::string(screen) + "\"", at);
