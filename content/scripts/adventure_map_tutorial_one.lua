@@ -8,7 +8,13 @@ local atGoal = false
 
 function main()
     setMsgBoxModal(false)
-    showMessage("tutorial.adventure_map")
+    -- "battle_tutorial" hands the board back to this lesson after the first battle.
+    if boardLessonResumed then
+        boardLessonResumed = false
+    else
+        showMessage("tutorial.adventure_map")
+    end
+    boardLessonOpen = true
 end
 
 function onCall(step)
@@ -23,6 +29,7 @@ end
 function onMessageBoxFinish()
     if atGoal then
         atGoal = false
+        boardLessonOpen = false
         hideMessage()
         onFinish()
         changeScene(IndexAlchemy)

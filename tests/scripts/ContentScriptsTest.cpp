@@ -243,6 +243,36 @@ TEST_F(RunnerTest, TutorialScriptsFollowTheirScreensHooksToTheEnd) {
     }
 }
 
+// The first battle comes half-way through the board's lesson. The board clears step 10 on any
+// script's finish, so the battle's lesson must hand back to the board's rather than finish, or
+// the goal's hook would never come; a battle outside that lesson just finishes.
+TEST_F(RunnerTest, TheFirstBattleHandsTheBoardBackToItsLessonWhichEndsAtTheGoal) {
+    auto recorder = Recorder::listen({ScriptRunner::kFinishEvent});
+    ASSERT_TRUE(ScriptRunner::shared()->run("adventure_map_tutorial_one"));
+    hook(2);
+    ASSERT_TRUE(ScriptRunner::shared()->run("battle_tutorial"));
+    log.shown.clear();
+    messagesEnd();
+    testsupport::runFrames(1);
+    EXPECT_TRUE(model::_UserTutorial::isClear(17));
+    EXPECT_EQ(recorder->count(ScriptRunner::kFinishEvent), 0) << "a finish here would clear step 10";
+    EXPECT_EQ(platform::lua::LuaEngine::shared()->getGlobalString("script_id"), "adventure_map_tutorial_one");
+    EXPECT_TRUE(log.shown.empty()) << "the board's first line is not said twice";
+    hook(3);
+    EXPECT_EQ(log.shown, std::vector<std::string>{"tutorial.adventure_map_goal"});
+    messagesEnd();
+    testsupport::runFrames(1);
+    ASSERT_EQ(recorder->count(ScriptRunner::kFinishEvent), 1);
+    EXPECT_EQ(platform::dyncast<platform::String>(recorder->heard[0].object.get())->str(), "adventure_map_tutorial_one");
+
+    // Another board's first battle (the board's lesson long over) finishes as usual.
+    ASSERT_TRUE(ScriptRunner::shared()->run("battle_tutorial"));
+    messagesEnd();
+    testsupport::runFrames(1);
+    ASSERT_EQ(recorder->count(ScriptRunner::kFinishEvent), 2);
+    EXPECT_EQ(platform::dyncast<platform::String>(recorder->heard[1].object.get())->str(), "battle_tutorial");
+}
+
 void bindButton(const char* name, platform::ControlButton* button) {
     lua_State* L = platform::lua::LuaEngine::shared()->getState();
     platform::lua::LuaTypeRegistry::pushObject(L, button);
