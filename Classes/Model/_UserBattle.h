@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/PlayerRecord.h"
 
 namespace model {
+
+class BattleChara;
 
 /// \brief The adventure and battle in progress (table "user_battle").
 class _UserBattle : public BaseMarrowdinModel<marrowdin::bean_ptr<_UserBattle>, _UserBattle>, public PlayerRecord {
@@ -30,6 +33,16 @@ public:
     int party_mp3 = 0;
     std::int64_t created_at = 0;
     std::int64_t updated_at = 0;
+
+    /// The player's battle row, made on first use (every field 0, both times now).
+    static ptr get();
+
+    // These change this object only; callers save inside their transaction.
+    void updateMetaData(int dungeonId, int areaId, int stepIndex, int enemyGroupId, int enemyPartyId,
+                        int nextStep);
+    /// HP / MP of party members 1 to 4 (player first); a missing member gives 0.
+    void updateHp(const std::vector<BattleChara*>& party);
+    void updateMp(const std::vector<BattleChara*>& party);
 
     template <class V>
     void hibernate(V& v) {
