@@ -38,6 +38,12 @@ private:
 /// save (player, then the owned companions), the battle row's meta data, HP and MP written, the
 /// layer created, set up and laid over the scene. The generator stands at its default state.
 class BattleFlowTest : public ::testing::Test {
+public:
+    /// A tap through the touch dispatcher at the node's centre, then two frames.
+    static void tap(const platform::Node* node);
+    /// Frames until `done` or `limit` frames; true when done.
+    static bool runUntil(const std::function<bool()>& done, int limit = 1200);
+
 protected:
     // Enemy parties of the small world.
     static constexpr int kTwoEnemies = 1;   // slime + bat, escapable
@@ -62,11 +68,7 @@ protected:
     /// Takes the layer away as a restart would (nothing is written), dropping the party too.
     void dropBattle();
 
-    /// A tap through the touch dispatcher at the node's centre, then two frames.
-    static void tap(const platform::Node* node);
     void tapButton(const std::string& name);
-    /// Frames until `done` or `limit` frames; true when done.
-    static bool runUntil(const std::function<bool()>& done, int limit = 1200);
     /// Runs a turn from the battle button to the next choice (or the end of the battle).
     bool playTurn();
 
