@@ -56,6 +56,7 @@ constexpr float kLiftSeconds = 0.1f;
 constexpr float kLift = 30.0f;
 constexpr float kResultDelaySeconds = 1.6f;
 constexpr int kCommandWindowZ = 50;
+constexpr float kCommandHalfWidth = 160.0f - 90.0f;
 constexpr int kWindowZ = 150;
 constexpr int kResultZ = 120;
 constexpr int kEndEffectZ = 300;
@@ -256,7 +257,12 @@ void BattleLayer::selectMember(BattleChara* member) {
     }
     selected_ = member;
     commandWindow_ = window;
-    if (platform::Node* place = placeOf(member)) window->setPosition(place->getPosition());
+    if (platform::Node* place = placeOf(member)) {
+        // Above the member, kept on the screen for the members at the edges.
+        platform::Point at = place->getPosition();
+        at.x = std::min(std::max(at.x, -kCommandHalfWidth), kCommandHalfWidth);
+        window->setPosition(at);
+    }
     if (base_) base_->addChild(window, kCommandWindowZ);
     setPriorityForChildren(window, getTouchPriority() - 1);
     if (commandItemButton_) commandItemButton_->setEnabled(canUseItem(member));
@@ -318,6 +324,8 @@ void BattleLayer::openSkillWindow() {
 void BattleLayer::onSkillWindowClose(myui::AnyItemSelectWindow* window) {
     myui::ItemSelectPanel* first = window->getSelectPanelFirst();
     const std::int64_t id = first ? first->getPieceId() : 0;
+    // A cancel leaves the window where it is.
+    if (window->getParent()) window->removeFromParent();
     skillWindow_ = nullptr;
     mode_ = kModeNone;
     if (id == 0 || !selected_) {
@@ -441,6 +449,7 @@ void BattleLayer::normalAttack(BattleChara* attacker) {
          }),
          platform::MoveTo::create(kMoveSeconds, home), platform::CallFunc::create([this, keepAttacker] {
              keepAttacker->setVisibleHp(true);
+             if (battleParticle2_) battleParticle2_->setVisible(false);
              onBattleNext();
          })}));
 }

@@ -19,6 +19,7 @@
 #include "platform/actions/Sequence.h"
 #include "platform/layout/AnimationManager.h"
 #include "platform/layout/LayoutReader.h"
+#include "platform/scene/ControlButton.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/ParticleSystem.h"
 #include "platform/scene/ProgressTimer.h"
@@ -106,6 +107,8 @@ void BattleCharaInfo::setChara(model::BattleChara* chara) {
         sprite->init(chara->getCharaId());
         sprite->setPosition(platform::Point(0, 0));
         sprite->startAnimation(0);
+        // A picture here, not a control.
+        if (sprite->getButton()) sprite->getButton()->setEnabled(false);
         spriteBase_->removeAllChildren();
         spriteBase_->addChild(sprite);
     }

@@ -64,11 +64,11 @@ INSERT INTO enemy_reward (id, enemy_id, probability, type, value1, value2, value
   (1, 1, 100, 'item', 3, 1, 30), (2, 2, 1, 'item', 11, 1, 35), (3, 2, 100, 'item', 3, 2, 30);
 INSERT INTO skill (id, chara_id, level, name, detail, type, effect, target, hp, mp, atk, def, matk, mdef, agi, luck,
                    use_mp, none, fire, water, wood, wind, light, dark, turn) VALUES
-  (1, 1, 1, 'Fire Spark', 'A spark of fire at one enemy.', 'damage', 'fire', 1, 0, 0, 0, 0, 1, 0, 0, 0, 4,
+  (1, 1, 1, 'Fire Spark', 'Fire at one enemy.', 'damage', 'fire', 1, 0, 0, 0, 0, 1, 0, 0, 0, 4,
    0, 1.2, 0, 0, 0, 0, 0, 0),
-  (2, 1, 1, 'Plain Spark', 'A spark without show.', 'damage', 'none', 1, 0, 0, 0, 0, 1, 0, 0, 0, 4,
+  (2, 1, 1, 'Plain Spark', 'Fire, no show.', 'damage', 'none', 1, 0, 0, 0, 0, 1, 0, 0, 0, 4,
    0, 1.2, 0, 0, 0, 0, 0, 0),
-  (3, 1, 3, 'Healing Mist', 'Heals the party by 40 HP.', 'heal', 'heal', 0, 40, 0, 0, 0, 0, 0, 0, 0, 6,
+  (3, 1, 3, 'Healing Mist', 'Heals the party 40.', 'heal', 'heal', 0, 40, 0, 0, 0, 0, 0, 0, 0, 6,
    0, 0, 0, 0, 0, 0, 0, 0);
 )SQL";
 
