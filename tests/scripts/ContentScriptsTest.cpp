@@ -8,6 +8,7 @@
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Layer/SelectIndexObject.h"
+#include "Model/_UserTutorial.h"
 #include "RunnerFixture.h"
 #include "TestDatabases.h"
 #include "TestPaths.h"
@@ -62,6 +63,27 @@ TEST_F(RunnerTest, FirstAlchemyScriptFollowsTheScreensHooksToTheShop) {
     auto* index = platform::dyncast<layer::SelectIndexObject>(recorder->heard[0].object.get());
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(index->getIndex(), layer::IndexMyShop);
+}
+
+TEST_F(RunnerTest, BattleTutorialFollowsTheCommandWindowThenClearsItsStep) {
+    auto recorder = Recorder::listen({ScriptRunner::kFinishEvent});
+    ASSERT_TRUE(ScriptRunner::shared()->runText("battle_tutorial", contentScript("battle_tutorial")))
+        << ScriptRunner::shared()->getLastError();
+    // Closing the first message, or a window closed before one was opened, ends nothing.
+    messagesEnd();
+    hook(2);
+    messagesEnd();
+    EXPECT_TRUE(ScriptRunner::shared()->isRunning());
+    hook(3);
+    hook(2);  // a second member's window: the lesson is over
+    EXPECT_EQ(log.shown, (std::vector<std::string>{"tutorial.battle", "tutorial.battle_command",
+                                                   "tutorial.battle_fight"}));
+    EXPECT_FALSE(model::_UserTutorial::isClear(17));
+    messagesEnd();
+    EXPECT_FALSE(ScriptRunner::shared()->isRunning());
+    EXPECT_TRUE(model::_UserTutorial::isClear(17));
+    testsupport::runFrames(1);
+    EXPECT_EQ(recorder->count(ScriptRunner::kFinishEvent), 1);
 }
 
 TEST_F(RunnerTest, DialogueOnlyScriptsFinishWhenTheirMessagesEnd) {
