@@ -83,6 +83,8 @@ public:
     void setVisibleEnemyNames(bool visible);
     /// For the analytics lines ("%d_%d" = dungeon id, area id).
     void setDungeonAndAreaId(int dungeonId, int areaId);
+    void setDungeonId(int dungeonId) { dungeonId_ = dungeonId; }
+    void setAreaId(int areaId) { areaId_ = areaId; }
     int getDungeonId() const { return dungeonId_; }
     int getAreaId() const { return areaId_; }
     int getEnemyPartyId() const { return enemyPartyId_; }
