@@ -9,8 +9,8 @@
 #include "Layer/InfoDialogLayer.h"
 #include "Layer/RewardDialogLayer.h"
 #include "Manager/SoundEffectParam.h"
-#include "Mapping/Transaction.h"
 #include "Model/BattleChara.h"
+#include "Model/BattleRecord.h"
 #include "Model/BattleRules.h"
 #include "Model/SkillEffect.h"
 #include "Model/SpriteChara.h"
@@ -20,8 +20,6 @@
 #include "Model/_Skill.h"
 #include "Model/_SystemText.h"
 #include "Model/_User.h"
-#include "Model/_UserBattle.h"
-#include "Model/_UserCompanion.h"
 #include "Model/_UserEquipment.h"
 #include "Model/_UserTutorial.h"
 #include "UI/AnyItemSelectPanel.h"
@@ -678,26 +676,11 @@ void BattleLayer::onBattleInfoFinish() {
     }
 }
 
-void BattleLayer::consumeUseItems() {
-    for (std::int64_t id : usedItems_) {
-        model::_UserEquipment::ptr row = model::_UserEquipment::findOne(static_cast<int>(id));
-        if (row) row.destroy();
-    }
-    usedItems_.clear();
-}
-
 void BattleLayer::onEscapeFinish() {
     outcome_ = Outcome::Escaped;
     mode_ = kModeNone;
-    marrowdin::Transaction::run(model::_UserBattle::getConnection(), [this] {
-        model::_UserBattle::ptr row = model::_UserBattle::get();
-        row->in_battle = 0;
-        row->enemy_group_id = 0;
-        row->updateHp(partyView_);
-        row.save();
-        consumeUseItems();
-        return true;
-    });
+    model::BattleRecord::saveEscape(partyView_, usedItems_);
+    usedItems_.clear();
     analytics("escape");
     startEndEffect();
 }
@@ -789,28 +772,8 @@ void BattleLayer::onRewardFinish() {
     if (ending_) return;
     ending_ = true;
     rewardLayer_ = nullptr;
-    marrowdin::Transaction::run(model::_UserBattle::getConnection(), [this] {
-        for (BattleChara* m : partyView_) {
-            if (m->isDied()) continue;
-            if (m->isUser()) {
-                if (model::_User::ptr user = model::_User::get()) {
-                    user->addExp(expGain_);
-                    user.save();
-                }
-            } else if (model::_UserCompanion::ptr row = m->getCompanion()) {
-                row->addExp(expGain_);
-                row.save();
-            }
-        }
-        for (const model::_EnemyReward::ptr& drop : drops_) drop->add();
-        model::_UserBattle::ptr row = model::_UserBattle::get();
-        row->in_battle = 0;
-        row->enemy_group_id = 0;
-        row->updateHp(partyView_);
-        row.save();
-        consumeUseItems();
-        return true;
-    });
+    model::BattleRecord::saveVictory(partyView_, expGain_, drops_, usedItems_);
+    usedItems_.clear();
     analytics("win");
     startEndEffect();
 }
@@ -847,16 +810,7 @@ void BattleLayer::fullRecoverByMagicItem() {
         m->recoverFull();
         m->showCommand();
     }
-    marrowdin::Transaction::run(model::_User::getConnection(), [this] {
-        model::_User::ptr user = model::_User::get();
-        if (!user || !user->consumePayItem(1, model::PayHistory::BattleRecovery)) return false;
-        user.save();
-        model::_UserBattle::ptr row = model::_UserBattle::get();
-        row->updateHp(partyView_);
-        row->updateMp(partyView_);
-        row.save();
-        return true;
-    });
+    model::BattleRecord::saveRevival(partyView_);
     analytics("die");
     analytics::GA::sendEvent("magic_item", "use_battle_recover", "1");
     bus()->sendEvent(event::Event::make("HeaderLayer::update_header"));
@@ -868,14 +822,8 @@ void BattleLayer::battleRetire() {
     if (ending_) return;
     ending_ = true;
     outcome_ = Outcome::Retired;
-    marrowdin::Transaction::run(model::_UserBattle::getConnection(), [this] {
-        model::_UserBattle::ptr row = model::_UserBattle::get();
-        row->in_battle = 0;
-        row->enemy_group_id = 0;
-        row.save();
-        consumeUseItems();
-        return true;
-    });
+    model::BattleRecord::saveRetire(usedItems_);
+    usedItems_.clear();
     analytics("retire");
     platform::RefPtr<BattleLayer> keep(this);
     setVisible(false);

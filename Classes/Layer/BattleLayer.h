@@ -171,7 +171,6 @@ private:
     // Escape.
     void onBattleInfoFinish();
     void onEscapeFinish();
-    void consumeUseItems();
 
     // The end.
     void showBattleResult(bool victory);
