@@ -10,6 +10,7 @@
 #include "Event/EventManager.h"
 #include "Event/IEventListener.h"
 #include "Layer/InfoDialogLayer.h"
+#include "Model/SpriteChara.h"
 #include "Model/_Equipment.h"
 #include "Model/_User.h"
 #include "Model/_UserBattle.h"
@@ -244,6 +245,32 @@ TEST_F(Battle, TheCarriedItemHealsOnceAndIsGoneAfterTheBattle) {
     ASSERT_TRUE(waitFinished(heard, layer::BattleLayer::kFinishEvent));
     model::_UserEquipment::ptr slot = model::_UserEquipment::get(1, model::_Equipment::kItemSlot);
     EXPECT_TRUE(!slot || !slot->hasItem()) << "the used potion is gone from the equipment";
+}
+
+TEST_F(Battle, AMemberIsChosenByItsFigureTooButNotDuringATurnOrWhenFallen) {
+    ownCompanion();
+    platform::RefPtr<layer::BattleLayer> layer(startBattle(kTwoEnemies));
+    ASSERT_NE(layer.get(), nullptr);
+    auto* figure = platform::dyncast<model::SpriteChara>(member(1)->getSprite());
+    ASSERT_NE(figure, nullptr);
+    tap(figure->getButton());
+    ASSERT_NE(layer->getCommandWindow(), nullptr);
+    EXPECT_EQ(layer->getSelectedMember(), member(1));
+    tapCommand(member(0));
+    EXPECT_EQ(layer->getSelectedMember(), member(1)) << "another member's tap is ignored while a window is open";
+    tap(figure->getButton());
+    EXPECT_EQ(layer->getCommandWindow(), nullptr);
+
+    tapButton("battleButton");
+    ASSERT_TRUE(layer->isTurnRunning());
+    tap(figure->getButton());
+    EXPECT_EQ(layer->getCommandWindow(), nullptr) << "no choice while the turn runs";
+    ASSERT_TRUE(runUntil([&] { return !layer->isTurnRunning(); }));
+
+    member(1)->setHp(0);
+    tap(figure->getButton());
+    EXPECT_EQ(layer->getCommandWindow(), nullptr) << "a fallen member has nothing to choose";
+    EXPECT_TRUE(layer->getButton("battleButton")->isEnabled());
 }
 
 struct SkillCase {
