@@ -7,8 +7,8 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 GENERATOR  ?= Ninja
 CMAKE_ARGS ?=
-# Until the opening screens exist, play starts on the first playable screen.
-PLAY_ARGS  ?= --goto alchemy
+# Extra host options, for example PLAY_ARGS="--goto alchemy"; empty starts at the title.
+PLAY_ARGS  ?=
 # Where `make install` puts the game (DESTDIR is honoured too).
 PREFIX     ?= /usr/local
 

@@ -14,6 +14,7 @@
 #include "Scene/InitializeScene.h"
 #include "Scene/MyShopSceneEconomy.h"
 #include "Util/ScriptMessageBoxes.h"
+#include "Util/ScriptHookups.h"
 #include "Util/Server.h"
 #include "Util/Util.h"
 #include "platform/base/Log.h"
@@ -27,6 +28,7 @@ void GameInitializer::init() {
     model::_UserShopInfo::checkAndCreate();
     layer::MyShopEconomy::setShared(&scene::MyShopSceneEconomy::shared());
     util::ScriptMessageBoxes::install();
+    util::ScriptHookups::install();
     upgradePlayerData();
     // Both run asynchronously: start-up never waits for the server.
     if (util::Server::isRegistered()) {

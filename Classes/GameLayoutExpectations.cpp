@@ -5,7 +5,10 @@
 #include "Scene/AlchemyLayoutExpectations.h"
 #include "Scene/CityLayoutExpectations.h"
 #include "Scene/MyShopLayoutExpectations.h"
+#include "Scene/OpeningLayoutExpectations.h"
 #include "Scene/OtherScreensLayoutExpectations.h"
+#include "Scene/ShopLayoutExpectations.h"
+#include "UI/EquipmentLayoutExpectations.h"
 #include "UI/ItemSelectLayoutExpectations.h"
 #include "UI/MessageBoxLayoutExpectations.h"
 #include "UI/RewardLayoutExpectations.h"
@@ -30,6 +33,9 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     scene::registerCityLayoutExpectations(table);
     scene::registerAdventureLayoutExpectations(table);
     scene::registerMyShopLayoutExpectations(table);
+    scene::registerOpeningLayoutExpectations(table);
+    scene::registerShopLayoutExpectations(table);
+    myui::registerEquipmentLayoutExpectations(table);
 }
 
 }  // namespace platform::layout

@@ -1,9 +1,6 @@
 # Installation by the freedesktop conventions and the Debian package (`make install`, `make package`).
 include(GNUInstallDirs)
 
-# Until the opening screens exist, a start from the desktop menu goes where `make play` goes.
-set(ALCHEMY_DESKTOP_ARGS "--goto alchemy" CACHE STRING "Arguments the desktop entry starts alchemy with")
-
 install(TARGETS alchemy alchemy-server layout-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Both asset folders, except the font copy: the package links Debian's M+ font file in its place.

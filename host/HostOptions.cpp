@@ -42,7 +42,8 @@ const char* HostOptions::usage() {
            "  --data-dir DIR      the writable folder (databases, device id, analytics log)\n"
            "  --assets DIR        the folder holding resources-small and resources-large\n"
            "  --goto SCREEN       open a screen right after start-up (\"alchemy\", \"adventure\", \"city\",\n"
-           "                      \"myshop\", \"book\", \"other\")\n"
+           "                      \"shop\", \"myshop\", \"book\", \"other\", \"equipment\": the alchemy\n"
+           "                      screen with the party's equipment open)\n"
            "  --record FILE       (window) write every touch to FILE in the --input format, 1/60 s a frame\n"
            "  --start-time UNIX   the Unix time the game clock starts at (headless or --record)\n"
            "  In the window: F11 toggles full screen, Esc is the phone's back gesture.\n";

@@ -298,6 +298,8 @@ void BattleLayer::onCommandSkill() {
 void BattleLayer::openSkillWindow() {
     myui::AnyItemSelectWindow* window = myui::AnyItemSelectWindow::create();
     window->setPanelFileName(kSkillPanelLayout);
+    // A skill's panel spans the window, so its description reads whole.
+    window->setColNum(1);
     window->setOneSelect(true);
     window->setNeedNum(1);
     window->setUseBlankPanel(true);

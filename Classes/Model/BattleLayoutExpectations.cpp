@@ -79,15 +79,6 @@ void registerBattleScreenLayoutExpectations(platform::layout::LayoutExpectations
     info.member("expBar", "Sprite").member("addExpNode", "Node").member("levelupNode", "Node");
     info.member("levelupParticle", "ParticleSystem").member("infoNode", "Node");
     info.sequence("levelup");
-
-    table.add("kivo/alchemy/parts/MultiItemSelectPanelSkill", "myui::ItemSelectPanel")
-        .member("button", "ControlButtonCustom")
-        .member("selectIcon", "Sprite")
-        .member("icon", "Sprite")
-        .member("quality", "Label")
-        .member("name", "Label")
-        .member("anyText", "Label")
-        .member("num", "Label");
 }
 
 }  // namespace model

@@ -8,6 +8,9 @@
 
 namespace model {
 
+class _CityShop;
+class _Item;
+
 /// \brief An item a city shop sells, with its stock rules (table "City_Shop_Item").
 class _CityShopItem : public BaseMarrowdinModel<marrowdin::bean_ptr<_CityShopItem>, _CityShopItem>, public MasterRecord {
 public:
@@ -22,6 +25,10 @@ public:
     int num_random = 0;
     int quality = 0;
     int lock = 0;
+
+    /// The master item and the shop named by the row (empty references when missing).
+    marrowdin::bean_ptr<_Item> getItem() const;
+    marrowdin::bean_ptr<_CityShop> getCityShop() const;
 
     template <class V>
     void hibernate(V& v) {

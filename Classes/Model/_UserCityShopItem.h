@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/PlayerRecord.h"
 #include "Model/_CityShopItem.h"
+#include "Model/_Item.h"
 
 namespace model {
 
@@ -27,6 +29,19 @@ public:
     /// Offers the shop item to the player with its first stock; an empty reference, and nothing
     /// written, when it is offered already.
     static ptr add(const _CityShopItem::ptr& cityShopItem);
+    /// The player's rows of one shop, by master shop item id.
+    static std::map<int, ptr> getCityShopItems(int cityShopId);
+    /// Offers the shop's unlocked items that are new to the player and refills the stock of those
+    /// whose hour has turned. Draws from the game's generator in the shop's master order, so the
+    /// caller runs it inside a transaction of the player database.
+    static void checkAndUpdateItemNums(int cityShopId);
+    /// The stock a restock of `shopItem` leaves for one draw `l` of the generator.
+    static int restockNum(const _CityShopItem& shopItem, long l);
+
+    _CityShopItem::ptr getCityShopItem() const;
+    _Item::ptr getItem() const;
+    /// An hour boundary has passed since the row was created, restocked or bought from.
+    bool isUpdate() const;
 
     template <class V>
     void hibernate(V& v) {

@@ -24,6 +24,9 @@ public:
     /// Marks tutorial `n` cleared, inserting its row when missing. Callers that change other records
     /// too run it inside their transaction.
     static void clear(int n);
+    /// Forgets the remembered rows, for when another player database has been opened: a
+    /// remembered row would otherwise read the new file's row of the same id.
+    static void forgetRows() { found().clear(); }
 
     template <class V>
     void hibernate(V& v) {

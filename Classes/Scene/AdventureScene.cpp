@@ -21,6 +21,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Values.h"
 #include "platform/layout/LayoutReader.h"
+#include "platform/lua/LuaEngine.h"
+#include "platform/lua/LuaTypeRegistry.h"
 
 namespace scene {
 
@@ -253,6 +255,13 @@ std::vector<std::pair<std::string, platform::Ref*>> AdventureScene::getScriptVal
     if (const myui::AdventurePrepare* prepare = getPrepare())
         for (const auto& value : prepare->getScriptValues()) values.push_back(value);
     return values;
+}
+
+void AdventureScene::bindScriptValue(lua_State* L) {
+    for (const auto& [name, object] : getScriptValues()) {
+        platform::lua::LuaTypeRegistry::pushObject(L, object);
+        platform::lua::LuaEngine::setGlobalRaw(L, name.c_str());
+    }
 }
 
 bool AdventureScene::onAssignMember(platform::Ref* target, const std::string& name, platform::Node* node) {

@@ -8,6 +8,7 @@
 #include "Scene/BaseScene.h"
 #include "UI/AdventurePrepare.h"
 #include "UI/ScrollViewCustom.h"
+#include "Util/IScriptValueBinder.h"
 #include "platform/base/RefPtr.h"
 #include "platform/layout/MemberAssigner.h"
 #include "platform/scene/ControlButton.h"
@@ -28,7 +29,10 @@ namespace scene {
 ///
 /// The pan position and zoom survive a visit to a city or an adventure ("AdventureScene::pos_key",
 /// "AdventureScene::scale_key"); the global menu's Adventure button drops them.
-class AdventureScene : public BaseScene, public event::IEventListener, public platform::layout::MemberAssigner {
+class AdventureScene : public BaseScene,
+                       public event::IEventListener,
+                       public platform::layout::MemberAssigner,
+                       public util::IScriptValueBinder {
 public:
     static constexpr const char* kLayoutPath = "kivo/alchemy/scene/Adventure";
     static constexpr const char* kMapObjectPath = "kivo/alchemy/parts/MapObject";
@@ -61,6 +65,8 @@ public:
     void onCharaEquip();
     /// The values tutorial scripts reach the screen through, by name.
     std::vector<std::pair<std::string, platform::Ref*>> getScriptValues() const;
+    /// Stores the script values as Lua globals (the preparation window's too while it is open).
+    void bindScriptValue(lua_State* L) override;
 
     platform::Ref* ccObject() override { return this; }
     void onEvent(event::Event* event) override;

@@ -5,13 +5,16 @@
 #include "Event/EventManager.h"
 #include "Layer/GlobalMenuLayer.h"
 #include "Layer/HeaderLayer.h"
+#include "Model/GlobalEntity.h"
 #include "Model/_Item.h"
 #include "Model/_Recipe.h"
 #include "Model/_SystemText.h"
 #include "Model/_User.h"
 #include "Model/_UserItem.h"
 #include "Model/_UserTutorial.h"
+#include "Scene/SceneChangeRequest.h"
 #include "UI/CustomClassLoaders.h"
+#include "UI/EquipmentSelectWindow.h"
 #include "UI/MemberBinding.h"
 #include "UI/TabLabel.h"
 #include "UI/WidgetEvents.h"
@@ -52,9 +55,13 @@ AlchemyScene::Hooks defaultHooks() {
     hooks.runScript = [](const std::string& name) { util::ScriptRunner::shared()->run(name); };
     hooks.showMessage = [](const std::string&) {};
     hooks.setMessagesVisible = [](bool) {};
-    hooks.openEquipment = [](AlchemyScene*) {
-        PLATFORM_LOG_INFO("AlchemyScene: the equipment window is not available yet");
-        return false;
+    hooks.openEquipment = [](AlchemyScene* scene) {
+        if (!scene) return false;
+        myui::EquipmentSelectWindow* window = myui::EquipmentSelectWindow::create();
+        if (!window->getTabWindow()) return false;
+        window->setPosition(AlchemyScene::getContentCenterWithoutMessageBox());
+        scene->addChild(window, 10);
+        return true;
     };
     return hooks;
 }
@@ -118,6 +125,10 @@ void AlchemyScene::onEnter() {
         bus->addListener(key, this);
 
     runTutorialOnEnter();
+    if (model::GlobalEntity::getBooleanObject(SceneChangeRequest::kOpenEquipmentKey)) {
+        model::GlobalEntity::removeObject(SceneChangeRequest::kOpenEquipmentKey);
+        onCharaEquip();
+    }
     bus->sendEvent(event::Event::make("bgm_start", std::string("alchemy/") + "bgm/common.mp3"));
     BaseScene::onEnter();
     analytics::GA::sendView("alchemy");

@@ -32,6 +32,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Values.h"
 #include "platform/layout/LayoutBinding.h"
+#include "platform/lua/LuaEngine.h"
+#include "platform/lua/LuaTypeRegistry.h"
 #include "platform/scene/Scale9Sprite.h"
 
 namespace scene {
@@ -514,6 +516,25 @@ std::vector<std::pair<std::string, platform::Ref*>> CityScene::getScriptValues()
             {"map", map_.get()},
             {"firstCityShop", objects ? objects->getChildByTag(1) : nullptr},
             {"missionChara", objects ? objects->getChildByTag(kGiverTagBase + 28) : nullptr}};
+}
+
+namespace {
+
+int getMissionDialogForScript(lua_State* L) {
+    // Looked up on each call: the dialog a script asks for is the one open now.
+    platform::lua::LuaTypeRegistry::pushObject(L, CityScene::runningMissionDialog());
+    return 1;
+}
+
+}  // namespace
+
+void CityScene::bindScriptValue(lua_State* L) {
+    for (const auto& [name, object] : getScriptValues()) {
+        platform::lua::LuaTypeRegistry::pushObject(L, object);
+        platform::lua::LuaEngine::setGlobalRaw(L, name.c_str());
+    }
+    lua_pushcfunction(L, &getMissionDialogForScript);
+    platform::lua::LuaEngine::setGlobalRaw(L, "getMissionDialog");
 }
 
 bool CityScene::onAssignMember(platform::Ref* target, const std::string& name, platform::Node* node) {

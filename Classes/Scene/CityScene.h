@@ -12,6 +12,7 @@
 #include "Model/_Mission.h"
 #include "Scene/BaseScene.h"
 #include "UI/ScrollViewCustom.h"
+#include "Util/IScriptValueBinder.h"
 #include "platform/base/RefPtr.h"
 #include "platform/layout/MemberAssigner.h"
 #include "platform/scene/ControlButton.h"
@@ -30,7 +31,8 @@ namespace scene {
 class CityScene : public BaseScene,
                   public event::IEventListener,
                   public platform::layout::MemberAssigner,
-                  public manager::IMessageBoxDelegate {
+                  public manager::IMessageBoxDelegate,
+                  public util::IScriptValueBinder {
 public:
     static constexpr const char* kLayoutPath = "kivo/alchemy/scene/City";
     static constexpr const char* kCityObjectLayout = "kivo/alchemy/parts/CityObject";
@@ -79,6 +81,9 @@ public:
 
     /// The values tutorial scripts reach the screen through, by name.
     std::vector<std::pair<std::string, platform::Ref*>> getScriptValues() const;
+    /// Stores the script values as Lua globals, with the function "getMissionDialog" (the open
+    /// mission dialog, or nil).
+    void bindScriptValue(lua_State* L) override;
 
     void messageBoxCallback(const char* key) override;
     platform::Ref* ccObject() override { return this; }

@@ -5,6 +5,7 @@
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Layer/SelectIndexObject.h"
+#include "Model/GlobalEntity.h"
 #include "Scene/BaseScene.h"
 #include "Scene/SceneChanger.h"
 #include "platform/app/Director.h"
@@ -21,6 +22,8 @@ const std::pair<const char*, layer::SelectIndex> kNames[] = {
     {"etc", layer::IndexEtc},         {"other", layer::IndexEtc},
     {"adventure_map", layer::IndexAdventureMap},
     {"event", layer::IndexEvent},
+    // The alchemy screen with its equipment view open.
+    {"equipment", layer::IndexAlchemy},
 };
 
 }  // namespace
@@ -50,6 +53,7 @@ bool SceneChangeRequest::post(const std::string& screenName, bool fade) {
         PLATFORM_LOG_ERROR("SceneChangeRequest: unknown screen name \"%s\"", screenName.c_str());
         return false;
     }
+    if (screenName == "equipment") model::GlobalEntity::setBooleanObject(true, kOpenEquipmentKey);
     layer::SelectIndexObject* payload = layer::SelectIndexObject::create(index, fade);
     auto* request = new SceneChangeRequest(payload);
     event::EventManager::sharedManager()->addListener(SceneChanger::kSceneChangeKey, request);

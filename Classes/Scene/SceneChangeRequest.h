@@ -16,8 +16,13 @@ namespace scene {
 /// while none is there the request answers its own event; either way it is answered once.
 class SceneChangeRequest : public platform::Ref, public event::IEventListener {
 public:
+    /// Set (a boolean in `model::GlobalEntity`) when "equipment" was asked for: the alchemy screen
+    /// takes it away and opens its equipment view.
+    static constexpr const char* kOpenEquipmentKey = "openEquipment";
+
     /// The menu index of a screen name: "city", "shop", "adventure", "alchemy", "myshop", "book",
-    /// "etc", "adventure_map", "event". False for any other text.
+    /// "etc", "adventure_map", "event", "equipment" (the alchemy screen
+    /// with its equipment view open). False for any other text.
     static bool indexForName(const std::string& name, layer::SelectIndex* out);
     /// The names `indexForName` knows, joined by ", " (for usage texts).
     static std::string knownNames();

@@ -8,8 +8,12 @@
 #include "Scene/CityScene.h"
 #include "Scene/BookScene.h"
 #include "Scene/EtcScene.h"
+#include "Scene/EventScene.h"
 #include "Scene/InitializeScene.h"
 #include "Scene/MyShopScene.h"
+#include "Scene/OpeningScene.h"
+#include "Scene/OpeningTutorialScene.h"
+#include "Scene/ShopScene.h"
 #include "platform/base/Log.h"
 
 namespace scene {
@@ -25,6 +29,10 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
         {Scenes::Book, [] { return static_cast<BaseScene*>(BookScene::create()); }},
         {Scenes::Etc, [] { return static_cast<BaseScene*>(EtcScene::create()); }},
         {Scenes::MyShop, [] { return static_cast<BaseScene*>(MyShopScene::create()); }},
+        {Scenes::Opening, [] { return static_cast<BaseScene*>(OpeningScene::create()); }},
+        {Scenes::OpeningTutorial, [] { return static_cast<BaseScene*>(OpeningTutorialScene::create()); }},
+        {Scenes::Event, [] { return static_cast<BaseScene*>(EventScene::create()); }},
+        {Scenes::Shop, [] { return static_cast<BaseScene*>(ShopScene::create()); }},
     };
 }
 

@@ -17,6 +17,7 @@
 #include "Model/_UserItemCollection.h"
 #include "Model/_UserTutorial.h"
 #include "UI/ControlPicker.h"
+#include "UI/EquipmentItemDetail.h"
 #include "UI/CustomClassLoaders.h"
 #include "UI/MemberBinding.h"
 #include "UI/NumPad.h"
@@ -369,7 +370,13 @@ void AlchemyWindow::onSelectHighAll() { autoSelect(true); }
 
 void AlchemyWindow::onItemDetail() {
     playSelectSound();
-    PLATFORM_LOG_INFO("AlchemyWindow: the equipment detail view is not available yet");
+    const model::_Item::ptr result = compound_ ? compound_->getResultItem() : model::_Item::ptr();
+    if (!result || !model::_Equipment::get(result->id)) return;
+    // The product as the shop's pieces come: at quality 50, the quality the values are given for.
+    EquipmentItemDetail* detail = EquipmentItemDetail::create();
+    detail->setup(result->id, 50);
+    detail->setPosition(0, -20);
+    addChild(detail, 1000);
 }
 
 void AlchemyWindow::onCancel() {

@@ -13,6 +13,7 @@
 #include "Model/_Skill.h"
 #include "Model/_SystemText.h"
 #include "Model/_User.h"
+#include "UI/CustomClassLoaders.h"
 #include "UI/MemberBinding.h"
 #include "platform/actions/CallFunc.h"
 #include "platform/actions/DelayTime.h"
@@ -69,10 +70,10 @@ std::string BattleCharaInfo::getKIVOName() const {
 }
 
 bool BattleCharaInfo::init() {
-    platform::Node* root = platform::layout::LayoutReader::load(getKIVOName(), this);
+    platform::Node* root = platform::layout::LayoutReader::load(getKIVOName(), this, createCustomClassLibrary());
     if (!root) return false;
     root_ = root;
-    addChild(root);
+    attachLayout(root);
     makeExpBar();
     if (levelupParticle_) levelupParticle_->stopSystem();
     return true;
@@ -113,11 +114,12 @@ void BattleCharaInfo::setChara(model::BattleChara* chara) {
         spriteBase_->addChild(sprite);
     }
     levelUp(chara->getLevel());
-    changeExpBar(percentAt(chara->getExp()));
-    refreshStats();
+    // Whole percents here; only the running animation shows fractions.
+    changeExpBar(static_cast<float>(static_cast<int>(percentAt(chara->getExp()))));
+    updateStatusLabels();
 }
 
-void BattleCharaInfo::refreshStats() {
+void BattleCharaInfo::updateStatusLabels() {
     if (!chara_) return;
     using S = model::BattleChara;
     const int values[kStatLabels] = {chara_->getMaxHp(),           chara_->getMaxMp(),
@@ -192,7 +194,7 @@ void BattleCharaInfo::levelUp(int level) {
         chara_->updateStatus(*status, level);
         chara_->appendEquipmentParam();
     }
-    refreshStats();
+    updateStatusLabels();
     chara_->recoverFull();
     if (auto* manager = platform::layout::AnimationManager::forNode(root_.get())) {
         if (manager->getRunningSequenceName() != "levelup") {
@@ -205,8 +207,9 @@ void BattleCharaInfo::levelUp(int level) {
 }
 
 void BattleCharaInfo::setInfoText(const std::string& text) {
-    if (infoNode_ && !infoNode_->isVisible()) infoNode_->setVisible(true);
-    if (infoText_) infoText_->setString(text);
+    // Through the accessors: a panel with a layout of its own may keep these elsewhere.
+    if (platform::Node* node = getInfoNode(); node && !node->isVisible()) node->setVisible(true);
+    if (platform::Label* label = getInfoText()) label->setString(text);
 }
 
 void BattleCharaInfo::onUpdateExpFinish() {
@@ -225,9 +228,31 @@ bool BattleCharaInfo::onAssignMember(platform::Ref* target, const std::string& n
     if (name == "addExpNode") return MYUI_BIND_MEMBER(addExpNode_, node), true;
     if (name == "levelupNode") return MYUI_BIND_MEMBER(levelupNode_, node), true;
     if (name == "levelupParticle") return MYUI_BIND_MEMBER(levelupParticle_, node), true;
-    if (name == "infoNode") return MYUI_BIND_MEMBER(infoNode_, node), true;
-    if (name == "infoText") return MYUI_BIND_MEMBER(infoText_, node), true;
+    if (name == "infoNode") {
+        platform::RefPtr<platform::Node> slot;
+        MYUI_BIND_MEMBER(slot, node);
+        setInfoNode(slot.get());
+        return true;
+    }
+    if (name == "infoText") {
+        platform::RefPtr<platform::Label> slot;
+        MYUI_BIND_MEMBER(slot, node);
+        setInfoText(slot.get());
+        return true;
+    }
     return false;
+}
+
+platform::layout::MenuHandler BattleCharaInfo::onResolveMenuItemHandler(platform::Ref*, const std::string&) {
+    return {};
+}
+
+platform::layout::ControlHandler BattleCharaInfo::onResolveControlHandler(platform::Ref* target,
+                                                                          const std::string& name,
+                                                                          std::uint32_t) {
+    platform::layout::MenuHandler handler = onResolveMenuItemHandler(target, name);
+    if (!handler) return {};
+    return [handler](platform::Ref* sender, std::uint32_t) { handler(sender); };
 }
 
 }  // namespace myui

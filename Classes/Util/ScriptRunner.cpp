@@ -207,6 +207,9 @@ const luaL_Reg kFunctions[] = {
     {nullptr, nullptr},
 };
 
+/// The functions a script may define for the runner to call.
+const char* const kCallbacks[] = {"main", "onCall", "onMessageBoxFinish", "onMessageBoxNext", "onMessageBoxEvent"};
+
 /// The global menu button a tutorial points at for `index`; null for the other screens.
 platform::ControlButton* menuButton(layer::GlobalMenuLayer* menu, int index) {
     switch (index) {
@@ -269,7 +272,29 @@ bool ScriptRunner::runText(const std::string& name, const std::string& text) {
         fail("no script state for \"" + name + "\"");
         return false;
     }
-    if (!engine->executeString(text, name)) {
+    // The state is shared by every script: callbacks the new chunk does not define must not be
+    // the previous script's, or a finished tutorial would answer the next one's hooks. A chunk
+    // that fails leaves the running script's callbacks as they were.
+    lua_State* L = engine->getState();
+    lua_newtable(L);
+    for (const char* callback : kCallbacks) {
+        LuaEngine::getGlobalRaw(L, callback);
+        lua_setfield(L, -2, callback);
+        lua_pushnil(L);
+        LuaEngine::setGlobalRaw(L, callback);
+    }
+    const int previous = luaL_ref(L, LUA_REGISTRYINDEX);
+    const bool loaded = engine->executeString(text, name);
+    if (!loaded) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, previous);
+        for (const char* callback : kCallbacks) {
+            lua_getfield(L, -1, callback);
+            LuaEngine::setGlobalRaw(L, callback);
+        }
+        lua_pop(L, 1);
+    }
+    luaL_unref(L, LUA_REGISTRYINDEX, previous);
+    if (!loaded) {
         fail("script \"" + name + "\" failed to load: " + engine->getLastError());
         return false;
     }

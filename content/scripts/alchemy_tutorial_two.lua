@@ -6,5 +6,6 @@ function main()
 end
 
 function onMessageBoxFinish()
+    hideMessage()
     onFinish()
 end

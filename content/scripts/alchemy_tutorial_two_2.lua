@@ -41,6 +41,7 @@ end
 function onMessageBoxFinish()
     if done then
         -- Points at the shop button; the player goes there with a tap.
+        hideMessage()
         changeScene(IndexMyShop)
         onFinish()
     end

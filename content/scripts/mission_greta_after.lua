@@ -5,5 +5,6 @@ function main()
 end
 
 function onMessageBoxFinish()
+    hideMessage()
     onFinish()
 end

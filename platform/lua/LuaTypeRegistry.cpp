@@ -12,7 +12,6 @@ struct ClassInfo {
     std::string name;
     std::string parent;
     LuaTypeRegistry::Accepts accepts = nullptr;
-    int depth = 0;
 };
 
 struct ObjectBox {
@@ -31,6 +30,14 @@ std::map<std::string, std::unique_ptr<ClassInfo>>& classes() {
 const ClassInfo* findClass(const std::string& name) {
     auto it = classes().find(name);
     return it == classes().end() ? nullptr : it->second.get();
+}
+
+/// How many known classes lie above `info`. Counted when asked: a class may be declared before its
+/// parent (the game's classes before the platform's), and its place below them must still count.
+int depthOf(const ClassInfo* info) {
+    int depth = 0;
+    for (const ClassInfo* up = findClass(info->parent); up; up = findClass(up->parent)) ++depth;
+    return depth;
 }
 
 std::string metatableKey(const std::string& name) { return "platform.lua.class:" + name; }
@@ -105,8 +112,6 @@ void LuaTypeRegistry::declare(const std::string& name, const std::string& parent
     info->name = name;
     info->parent = parent;
     info->accepts = accepts;
-    for (const ClassInfo* up = findClass(parent); up; up = findClass(up->parent)) ++info->depth;
-    if (!parent.empty()) ++info->depth;
     classes()[name] = std::move(info);
 }
 
@@ -183,10 +188,15 @@ void LuaTypeRegistry::pushObject(lua_State* L, Ref* object, const std::string& t
 
 void LuaTypeRegistry::pushObject(lua_State* L, Ref* object) {
     const ClassInfo* best = nullptr;
+    int bestDepth = -1;
     if (object) {
         for (const auto& [name, info] : classes()) {
-            if (info->accepts && info->accepts(object) && (!best || info->depth > best->depth) && isOpen(L, name))
+            if (!info->accepts || !info->accepts(object) || !isOpen(L, name)) continue;
+            const int depth = depthOf(info.get());
+            if (depth > bestDepth) {
                 best = info.get();
+                bestDepth = depth;
+            }
         }
     }
     if (!best) {

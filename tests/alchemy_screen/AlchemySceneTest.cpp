@@ -10,6 +10,7 @@
 #include "Model/_UserTutorial.h"
 #include "PlayerData.h"
 #include "Scene/AlchemyScene.h"
+#include "UI/EquipmentSelectWindow.h"
 #include "Scene/SceneChangeRequest.h"
 #include "UI/AlchemyEffect.h"
 #include "UI/AlchemyWindow.h"
@@ -249,12 +250,19 @@ TEST_F(AlchemySceneTest, EquipmentTutorialUnlocksTheScreenWhenTheWindowCloses) {
     EXPECT_TRUE(screen->getGlobalMenu()->getCity()->isEnabled());
 }
 
-TEST_F(AlchemySceneTest, WithoutAnEquipmentWindowTheScreenStaysUsable) {
+TEST_F(AlchemySceneTest, TheEquipmentButtonOpensThePartyListAndTheScreenComesBack) {
     clearTutorials({6, 11, 15, 16});
     give(100, {1});
     scene::AlchemyScene* screen = enter();
     ASSERT_TRUE(screen->getEquipmentButton()->isEnabled());
     screen->onCharaEquip();
+    EXPECT_EQ(screen->getMode(), scene::AlchemyScene::kModeEquipment);
+    myui::EquipmentSelectWindow* party = nullptr;
+    for (const auto& child : screen->getChildren())
+        if (auto* window = platform::dyncast<myui::EquipmentSelectWindow>(child.get())) party = window;
+    ASSERT_NE(party, nullptr) << "the party list is on the screen";
+    party->getTabWindow()->onClose();
+    EXPECT_EQ(party->getParent(), nullptr);
     EXPECT_EQ(screen->getMode(), scene::AlchemyScene::kModeNone);
     EXPECT_TRUE(screen->getAllButton()->isEnabled());
     screen->onAlchemy();
@@ -271,7 +279,8 @@ TEST(SceneChangeRequestTest, NamesOfTheScreens) {
         layer::SelectIndex index;
     };
     const std::vector<Case> cases = {{"alchemy", true, layer::IndexAlchemy}, {"city", true, layer::IndexCity},
-                                     {"adventure_map", true, layer::IndexAdventureMap}, {"Alchemy", false, layer::IndexCity},
+                                     {"adventure_map", true, layer::IndexAdventureMap}, {"equipment", true, layer::IndexAlchemy},
+                                     {"Alchemy", false, layer::IndexCity},
                                      {"", false, layer::IndexCity}, {"alchemy ", false, layer::IndexCity}};
     for (const Case& c : cases) {
         layer::SelectIndex index = layer::IndexCity;

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game from a fresh data folder: talk to a townsperson, accept and deliver Rosa's mission,
+// The game from a fresh data folder: read the first-walk tutorial, talk to a townsperson, accept and deliver Rosa's mission,
 // scroll to the gate and walk on to Brookvale. The analytics log is the game's own record of it.
 TEST(HostWalk, TwoCitiesATalkAndADeliveredMissionFromAFreshStart) {
     const fs::path host = testsupport::binaryDir() / "host/alchemy";
@@ -25,7 +25,7 @@ TEST(HostWalk, TwoCitiesATalkAndADeliveredMissionFromAFreshStart) {
         const fs::path shots = testsupport::binaryDir() / "test-output" / "city-walk" / size;
         fs::create_directories(shots);
         const testsupport::ProcessRun run = testsupport::ProcessRun::run(
-            {host.string(), "--headless", "--frames", "720", "--input",
+            {host.string(), "--headless", "--frames", "780", "--input",
              (testsupport::sourceDir() / "tests/city/host/walk.txt").string(), "--screenshot-every", "120",
              shots.string(), "--data-dir", data.str(), "--size", size, "--goto", "city", "--start-time",
              "1700000000"},

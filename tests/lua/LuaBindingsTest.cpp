@@ -156,3 +156,25 @@ TEST(LuaBindings, PointsSizesAndColoursAreValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Classes of their own, so the order of declaration is this test's: the child before its parent,
+// as the game declares its classes before the platform's are.
+struct ProbeBase : platform::Layer {};
+struct ProbeChild : ProbeBase {};
+
+TEST(LuaBindings, AnObjectIsPushedAsItsMostDerivedClassWhateverTheOrderOfDeclaration) {
+    LuaTypeRegistry::declare<ProbeChild>("probe.Child", "probe.Base");
+    LuaTypeRegistry::declare<ProbeBase>("probe.Base", "Layer");
+    BoundEngine bound;
+    lua_State* L = bound.engine.getState();
+    ASSERT_TRUE(LuaTypeRegistry::openClass(L, "probe.Child", nullptr));
+    platform::RefPtr<ProbeChild> child(new ProbeChild());
+    child->release();
+    LuaTypeRegistry::pushObject(L, child.get());
+    EXPECT_EQ(LuaTypeRegistry::className(L, -1), "probe.Child");
+    lua_pop(L, 1);
+}
+
+}  // namespace

@@ -67,7 +67,8 @@ protected:
                            "total_price = 0, prev_sell_num = 0, prev_sell_price = 0, prev_visitor = 0;");
             clearing.commit();
         }
-        marrowdin::Transaction(db).rollback();
+        // Records the screen already holds read the cleared rows again.
+        db.reloadLiveRecords();
     }
     void TearDown() override {
         launch_.stop();

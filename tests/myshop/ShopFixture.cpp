@@ -43,8 +43,8 @@ void ShopFixture::SetUp() {
             db.dbExecQuery(std::string("DELETE FROM ") + table + ";");
         clearing.commit();
     }
-    // An empty rollback makes remembered records read their rows again.
-    marrowdin::Transaction(db).rollback();
+    // Records remembered from an earlier test read their (now deleted) rows again.
+    db.reloadLiveRecords();
     model::_User::checkAndCreate();
     model::_UserShopInfo::checkAndCreate();
 }

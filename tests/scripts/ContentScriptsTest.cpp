@@ -14,6 +14,9 @@
 #include "TestPaths.h"
 #include "Util/ScriptRunner.h"
 #include "platform/base/Values.h"
+#include "platform/lua/LuaEngine.h"
+#include "platform/lua/LuaTypeRegistry.h"
+#include "platform/scene/ControlButton.h"
 
 namespace scripttest {
 
@@ -89,18 +92,176 @@ TEST_F(RunnerTest, BattleTutorialFollowsTheCommandWindowThenClearsItsStep) {
 TEST_F(RunnerTest, DialogueOnlyScriptsFinishWhenTheirMessagesEnd) {
     const std::pair<const char*, const char*> cases[] = {{"alchemy_tutorial_one", "tutorial.alchemy_one"},
                                                          {"alchemy_tutorial_one_2", "tutorial.alchemy_one_2"},
-                                                         {"alchemy_tutorial_two", "tutorial.alchemy_two"}};
+                                                         {"alchemy_tutorial_two", "tutorial.alchemy_two"},
+                                                         {"mission_greta_after", "mission.107.script"}};
     for (const auto& [key, messages] : cases) {
         SCOPED_TRACE(key);
         auto recorder = Recorder::listen({ScriptRunner::kFinishEvent});
         log.shown.clear();
         ASSERT_TRUE(ScriptRunner::shared()->runText(key, contentScript(key)));
         EXPECT_EQ(log.shown, std::vector<std::string>{messages});
+        const int hidden = log.hidden;
         messagesEnd();
+        EXPECT_EQ(log.hidden, hidden + 1) << "the read message is taken away";
         testsupport::runFrames(1);
         ASSERT_EQ(recorder->count(ScriptRunner::kFinishEvent), 1);
         EXPECT_EQ(platform::dyncast<platform::String>(recorder->heard[0].object.get())->str(), key);
     }
+}
+
+
+/// One step of a tutorial: a hook value (or `kNone`, or `kEnd` for the end of the shown
+/// messages) and the message group it must show next (null: none).
+constexpr int kEnd = 2000;
+struct Step {
+    int input;
+    const char* shows;
+};
+
+struct Walk {
+    const char* key;
+    const char* first;
+    std::vector<Step> steps;
+    std::vector<int> cleared;  // tutorial steps the script itself clears
+    int sceneChange;           // the index it moves the player on to, 0 for none
+};
+
+// Each walk follows the hooks its screen posts, in the order a player meets them, including the
+// stray ones (another message box ending, a hook of another step) a script must not act on.
+const Walk kWalks[] = {
+    {"city_tutorial_one", "tutorial.city", {{kEnd, "tutorial.city_shop_point"}, {kEnd, nullptr}}, {}, 0},
+    {"city_tutorial_mission_one",
+     "tutorial.city_mission",
+     {{kEnd, nullptr},
+      {2, "tutorial.mission_offer"},
+      {3, "tutorial.mission_accepted"},
+      {kEnd, nullptr},
+      {4, "tutorial.mission_deliver"},
+      {5, "tutorial.mission_enough"},
+      {6, nullptr},
+      {7, "tutorial.mission_done"},
+      {kEnd, nullptr}},
+     {15},
+     layer::IndexAlchemy},
+    {"adventure_tutorial_one", "tutorial.adventure", {{kEnd, nullptr}, {2, nullptr}, {kNone, nullptr}}, {}, 0},
+    {"adventure_prepare_tutorial_one",
+     "tutorial.adventure_prepare",
+     {{kEnd, nullptr},
+      {2, "tutorial.adventure_companion"},
+      {3, "tutorial.adventure_finish"},
+      {3, nullptr},
+      {4, "tutorial.adventure_confirm"},
+      {5, nullptr}},
+     {},
+     0},
+    {"myshop_tutorial_item_set_2",
+     "tutorial.myshop_item_set_2",
+     {{3, "tutorial.myshop_item_set_tab"}, {4, "tutorial.myshop_item_set_done"}, {4, nullptr}},
+     {},
+     -1},  // runs on until the shop, closing the window, starts the next lesson
+    {"myshop_tutorial_add_stock", "tutorial.myshop_add_stock", {{kEnd, nullptr}, {kNone, nullptr}}, {}, 0},
+    {"myshop_tutorial_add_stock_one", "tutorial.myshop_add_stock_one", {{kNone, nullptr}, {kEnd, nullptr}}, {}, 0},
+    {"myshop_tutorial_add_stock_two",
+     "tutorial.myshop_add_stock_two",
+     {{1, "tutorial.myshop_add_stock_tab"},
+      {3, "tutorial.myshop_add_stock_pick"},
+      {-1, "tutorial.myshop_add_stock_retry"},
+      {kEnd, nullptr},
+      {2, "tutorial.myshop_add_stock_tab"},
+      {3, "tutorial.myshop_add_stock_pick"},
+      {4, "tutorial.myshop_add_stock_done"},
+      {kEnd, nullptr}},
+     {},
+     0},
+    {"myshop_tutorial_call",
+     "tutorial.myshop_call",
+     {{kNone, nullptr},
+      {2, "tutorial.myshop_call_dialog"},
+      {5, "tutorial.myshop_call_later"},
+      {2, "tutorial.myshop_call_dialog"},
+      {3, "tutorial.myshop_call_report"},
+      {4, nullptr}},
+     {},
+     layer::IndexCity},
+};
+
+TEST_F(RunnerTest, TutorialScriptsFollowTheirScreensHooksToTheEnd) {
+    for (const Walk& walk : kWalks) {
+        SCOPED_TRACE(walk.key);
+        auto recorder = Recorder::listen({ScriptRunner::kFinishEvent, "GlobalMenuLayer::sceneChange()"});
+        log.shown.clear();
+        const int hiddenBefore = log.hidden;
+        ASSERT_TRUE(ScriptRunner::shared()->run(walk.key)) << ScriptRunner::shared()->getLastError();
+        ASSERT_EQ(log.shown, std::vector<std::string>{walk.first});
+        for (const Step& step : walk.steps) {
+            SCOPED_TRACE(step.input);
+            ASSERT_TRUE(ScriptRunner::shared()->isRunning()) << "finished too early";
+            const std::size_t before = log.shown.size();
+            if (step.input == kEnd) {
+                messagesEnd();
+            } else {
+                hook(step.input);
+            }
+            if (step.shows) {
+                ASSERT_EQ(log.shown.size(), before + 1);
+                EXPECT_EQ(log.shown.back(), step.shows);
+            } else {
+                EXPECT_EQ(log.shown.size(), before);
+            }
+        }
+        testsupport::runFrames(1);
+        if (walk.sceneChange < 0) {
+            EXPECT_TRUE(ScriptRunner::shared()->isRunning());
+            EXPECT_EQ(recorder->count(ScriptRunner::kFinishEvent), 0);
+            event::EventManager::sharedManager()->removeListener(ScriptRunner::shared());
+            continue;
+        }
+        EXPECT_FALSE(ScriptRunner::shared()->isRunning());
+        ASSERT_EQ(recorder->count(ScriptRunner::kFinishEvent), 1);
+        // A finished tutorial leaves no message box behind to cover the screen.
+        EXPECT_GT(log.hidden, hiddenBefore);
+        for (int n : walk.cleared) EXPECT_TRUE(model::_UserTutorial::isClear(n)) << n;
+        ASSERT_EQ(recorder->count("GlobalMenuLayer::sceneChange()"), walk.sceneChange ? 1 : 0);
+        if (walk.sceneChange) {
+            auto* index = platform::dyncast<layer::SelectIndexObject>(recorder->heard[0].object.get());
+            ASSERT_NE(index, nullptr);
+            EXPECT_EQ(index->getIndex(), walk.sceneChange);
+        }
+    }
+}
+
+void bindButton(const char* name, platform::ControlButton* button) {
+    lua_State* L = platform::lua::LuaEngine::shared()->getState();
+    platform::lua::LuaTypeRegistry::pushObject(L, button);
+    platform::lua::LuaEngine::setGlobalRaw(L, name);
+}
+
+TEST_F(RunnerTest, TheShopIntroLeadsToTheDisplayLessonWhichLocksAllButItsButton) {
+    const char* names[] = {"addStockButton", "sellInfoButton", "levelupButton", "setupShopButton", "callButton",
+                           "setupItemButton"};
+    // The screen's buttons, bound the way a screen binds them: into the active script state.
+    ASSERT_TRUE(ScriptRunner::shared()->runText("warm_up", "function main() end"));
+    std::vector<platform::RefPtr<platform::ControlButton>> buttons;
+    for (const char* name : names) {
+        buttons.emplace_back(platform::ControlButton::create());
+        bindButton(name, buttons.back().get());
+    }
+    auto recorder = Recorder::listen({ScriptRunner::kFinishEvent});
+    ASSERT_TRUE(ScriptRunner::shared()->run("myshop_tutorial"));
+    messagesEnd();
+    // The intro's finish (the shop clears step 2 on it) and the next lesson at once.
+    EXPECT_EQ(log.shown, (std::vector<std::string>{"tutorial.myshop", "tutorial.myshop_item_set"}));
+    EXPECT_EQ(platform::lua::LuaEngine::shared()->getGlobalString("script_id"), "myshop_tutorial_item_set");
+    testsupport::runFrames(1);
+    ASSERT_EQ(recorder->count(ScriptRunner::kFinishEvent), 1);
+    EXPECT_EQ(platform::dyncast<platform::String>(recorder->heard[0].object.get())->str(), "myshop_tutorial");
+    for (std::size_t i = 0; i + 1 < buttons.size(); ++i) EXPECT_FALSE(buttons[i]->isEnabled()) << names[i];
+    EXPECT_TRUE(buttons.back()->isEnabled());
+
+    // The set-item window opened: its lesson gives the other buttons back.
+    ASSERT_TRUE(ScriptRunner::shared()->run("myshop_tutorial_item_set_2"));
+    for (std::size_t i = 0; i < buttons.size(); ++i) EXPECT_TRUE(buttons[i]->isEnabled()) << names[i];
+    for (const char* name : names) bindButton(name, nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "RunnerFixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Manager/DataManager.h"
@@ -8,7 +12,10 @@
 #include "Model/_User.h"
 #include "Scene/LoadingScene.h"
 #include "TestDatabases.h"
+#include "TestPaths.h"
 #include "Util/ScriptRunner.h"
+#include "Util/ScriptStartRelay.h"
+#include "Manager/SoundManager.h"
 #include "platform/files/FileUtils.h"
 #include "platform/lua/LuaEngine.h"
 #include "platform/lua/LuaTypeRegistry.h"
@@ -83,9 +90,19 @@ std::string quoted(const std::string& text) {
 std::string masterRows() {
     std::string rows;
     int id = 1;
-    for (const Script& s : kScripts)
-        rows += "INSERT INTO Script (id, key, data) VALUES (" + std::to_string(id++) + ", " + quoted(s.key) + ", " +
-                quoted(s.text) + ");\n";
+    auto add = [&](const std::string& key, const std::string& text) {
+        rows += "INSERT INTO Script (id, key, data) VALUES (" + std::to_string(id++) + ", " + quoted(key) + ", " +
+                quoted(text) + ");\n";
+    };
+    for (const Script& s : kScripts) add(s.key, s.text);
+    // The game's own scripts too, under their keys: they start one another by name.
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::sourceDir() / "content" / "scripts")) {
+        if (entry.path().extension() != ".lua") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        add(entry.path().stem().string(), text.str());
+    }
     return rows;
 }
 
@@ -142,6 +159,8 @@ void RunnerTest::SetUp() {
         model::_User::checkAndCreate();
         // Process-wide objects made on first use are not a test's leak.
         util::ScriptRunner::shared();
+        util::ScriptStartRelay::shared();
+        manager::SoundManager::sharedManager();
         model::GlobalEntity::sharedObject();
         platform::lua::LuaEngine::shared()->reset();
         util::ScriptMessagePresenter presenter;

@@ -135,6 +135,7 @@ TEST_F(NavigationTest, SplashGivesWayToTheOpeningAfterOneSecond) {
 }
 
 TEST_F(NavigationTest, SplashStaysWhenThereIsNoOpeningScreen) {
+    scene::SceneFactory::setCreator(Scenes::Opening, nullptr);
     Director::getInstance().runWithScene(GameInitializer::makeFirstScene());
     step(200);
     EXPECT_EQ(runningName(), "InitializeScene");

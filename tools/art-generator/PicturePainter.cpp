@@ -82,7 +82,7 @@ void PicturePainter::itemIcon(Canvas& c, const Picture& p) const {
     drawItemShape(c, shape, colourFor(p.seed, 0.6f, 0.85f), s_);
 }
 
-void PicturePainter::face(Canvas& c, int x, int y, int cell, int expression, Colour hair) const {
+void PicturePainter::face(Canvas& c, int x, int y, int expression, Colour hair) const {
     int cx = x + px(24), cy = y + px(26);
     c.fillCircle(cx, cy, px(17), kSkin);
     c.fillRect(cx - px(17), cy - px(17), px(34), px(9), hair);
@@ -109,7 +109,6 @@ void PicturePainter::face(Canvas& c, int x, int y, int cell, int expression, Col
         case 4: c.fillRect(cx - px(4), my + px(2), px(8), px(1), kInk); break;
         default: c.fillRect(cx - px(3), my, px(6), px(1), kInk); break;
     }
-    c.text(std::to_string(cell), x + px(6), y + px(6), px(7), px(12), kInk);
 }
 
 void PicturePainter::faceSheet(Canvas& c, const Picture& p) const {
@@ -122,10 +121,9 @@ void PicturePainter::faceSheet(Canvas& c, const Picture& p) const {
             int x = col * cell, y = r * cell;
             c.fillRect(x, y, cell, cell, colourFor(p.seed, 0.15f, 0.98f));
             c.strokeRect(x, y, cell, cell, std::max(1, px(1) / 2), colourFor(p.seed, 0.3f, 0.8f));
-            face(c, x, y, index, index % 8, hair);
+            face(c, x, y, index % 8, hair);
         }
     }
-    c.text(p.label, px(PicturePlan::kFaceCellPt) / 2, c.height() - px(5), px(7), px(46), kInk);
 }
 
 void PicturePainter::enemy(Canvas& c, const Picture& p) const {

@@ -28,7 +28,7 @@ private:
     void button(Canvas& c, const Picture& p) const;
     void frame(Canvas& c, const Picture& p) const;
     void dice(Canvas& c, const Picture& p) const;
-    void face(Canvas& c, int x, int y, int cell, int expression, Colour hair) const;
+    void face(Canvas& c, int x, int y, int expression, Colour hair) const;
 
     int s_;
 };

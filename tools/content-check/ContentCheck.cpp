@@ -1,6 +1,7 @@
 #include "ContentCheck.h"
 
 #include "AdventureCheck.h"
+#include "CityShopCheck.h"
 #include "SourceError.h"
 
 #include <sqlite3.h>
@@ -121,8 +122,15 @@ void ContentCheck::collectSources() {
             if (row.get("type") == "item") sourced_.insert(row.integer("value1"));
             if (row.get("type") == "shop_item_ext") openedShopRows.insert(row.integer("value1"));
         }
+    // A shop in a city that is still closed sells nothing to anyone.
+    std::set<long long> closedCities, closedShops;
+    for (const TableRow& row : loadTableRows(folders_, "city"))
+        if (row.integer("lock") != 0) closedCities.insert(row.integer("id"));
+    for (const TableRow& row : loadTableRows(folders_, "city_shop"))
+        if (closedCities.count(row.integer("city_id"))) closedShops.insert(row.integer("id"));
     for (const TableRow& row : loadTableRows(folders_, "City_Shop_Item"))
-        if (row.integer("lock") == 0 || openedShopRows.count(row.integer("id")))
+        if ((row.integer("lock") == 0 || openedShopRows.count(row.integer("id"))) &&
+            !closedShops.count(row.integer("city_shop_id")))
             sourced_.insert(row.integer("item_id"));
     for (const TableRow& row : loadTableRows(folders_, "area_item_reward"))
         sourced_.insert(row.integer("item_id"));
@@ -187,6 +195,7 @@ std::vector<std::string> ContentCheck::run() {
                                ", which no shop, reward, starting stock or reachable compound supplies");
     for (std::string& problem : checkAdventure(folders_, startCompanions_)) problems.push_back(std::move(problem));
     checkShop(problems);
+    for (std::string& problem : checkCityShops(folders_)) problems.push_back(std::move(problem));
     checkBattle(problems);
     return problems;
 }
