@@ -3,6 +3,7 @@
 #include "Model/SpriteLayoutExpectations.h"
 #include "Scene/AdventureLayoutExpectations.h"
 #include "Scene/AlchemyLayoutExpectations.h"
+#include "Scene/BoardLayoutExpectations.h"
 #include "Scene/CityLayoutExpectations.h"
 #include "Scene/MyShopLayoutExpectations.h"
 #include "Scene/OpeningLayoutExpectations.h"
@@ -32,6 +33,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     myui::registerMessageBoxLayoutExpectations(table);
     scene::registerCityLayoutExpectations(table);
     scene::registerAdventureLayoutExpectations(table);
+    scene::registerBoardLayoutExpectations(table);
     scene::registerMyShopLayoutExpectations(table);
     scene::registerOpeningLayoutExpectations(table);
     scene::registerShopLayoutExpectations(table);

@@ -137,6 +137,10 @@ void BattleLayer::setup(int enemyPartyId, const std::vector<model::BattleChara*>
             if (platform::Node* place = places_[n - 1].get()) place->addChild(enemy);
         }
     }
+    // What a resumed battle starts from, for the log a restart is checked against.
+    std::string hp;
+    for (BattleChara* member : partyView_) hp += (hp.empty() ? "" : ",") + std::to_string(member->getHp());
+    PLATFORM_LOG_INFO("BattleLayer: enemy party %d against a party of HP %s", enemyPartyId, hp.c_str());
     updatePlayerInfo();
 }
 
@@ -159,7 +163,7 @@ void BattleLayer::setVisibleEnemyNames(bool visible) {
     }
 }
 
-void BattleLayer::setDungeonAndAreaId(int dungeonId, int areaId) {
+void BattleLayer::setDungeonAndArea(int dungeonId, int areaId) {
     dungeonId_ = dungeonId;
     areaId_ = areaId;
 }
@@ -829,7 +833,7 @@ void BattleLayer::battleRetire() {
     analytics("retire");
     platform::RefPtr<BattleLayer> keep(this);
     setVisible(false);
-    bus()->sendEvent(event::Event::make(kRedireEvent, this));
+    bus()->sendEvent(event::Event::make(kBattleRedire, this));
     releaseParty();
     removeFromParent();
 }
@@ -855,7 +859,7 @@ void BattleLayer::onBattleEndBlackOut() {
 void BattleLayer::onBattleEndEffectFinish() {
     platform::RefPtr<BattleLayer> keep(this);
     setVisible(false);
-    bus()->sendEvent(event::Event::make(kFinishEvent, this));
+    bus()->sendEvent(event::Event::make(kBattleFinish, this));
     releaseParty();
     removeFromParent();
     post("se_stop_all", "");

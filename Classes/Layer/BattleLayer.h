@@ -49,8 +49,8 @@ class BattleLayer : public myui::ModalLayer,
                     public platform::layout::CallFuncResolver,
                     public event::IEventListener {
 public:
-    static constexpr const char* kFinishEvent = "BattleLayer::battleFinish";
-    static constexpr const char* kRedireEvent = "BattleLayer::battleRedire";
+    static constexpr const char* kBattleFinish = "BattleLayer::battleFinish";
+    static constexpr const char* kBattleRedire = "BattleLayer::battleRedire";
     static constexpr const char* kBaseLayout = "kivo/alchemy/battle/BattleBase";
     static constexpr const char* kCommandLayout = "kivo/alchemy/battle/BattleCommand";
     static constexpr const char* kInfoLayout = "kivo/alchemy/battle/BattleInfo";
@@ -82,7 +82,7 @@ public:
     void setBgSprite(platform::Sprite* sprite);
     void setVisibleEnemyNames(bool visible);
     /// For the analytics lines ("%d_%d" = dungeon id, area id).
-    void setDungeonAndAreaId(int dungeonId, int areaId);
+    void setDungeonAndArea(int dungeonId, int areaId);
     void setDungeonId(int dungeonId) { dungeonId_ = dungeonId; }
     void setAreaId(int areaId) { areaId_ = areaId; }
     int getDungeonId() const { return dungeonId_; }

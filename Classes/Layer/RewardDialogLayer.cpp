@@ -50,6 +50,7 @@ void RewardDialogLayer::showRewardData() {
     if (dialog_) dialog_->removeFromParentAndCleanup(true);
     myui::RewardDialog* dialog = myui::RewardDialog::create();
     dialog_ = dialog;
+    if (hasNewBeforeGrant_) dialog->setNewItemsBeforeGrant(&newBeforeGrant_);
     dialog->setup(reward);
     addChild(dialog, getZOrder() + 1);
     setPriorityForChildren();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "Event/IEventListener.h"
@@ -30,6 +32,11 @@ public:
     /// Replaces the list and starts it from its first reward.
     void setRewardData(const std::vector<model::RewardData>& rewards);
     const std::vector<model::RewardData>& getRewardData() const { return rewards_; }
+    /// For a list granted before it is shown: the items that were new until that grant.
+    void setNewItemsBeforeGrant(std::set<int> itemIds) {
+        newBeforeGrant_ = std::move(itemIds);
+        hasNewBeforeGrant_ = true;
+    }
     /// Any object the caller wants back with the close notice; not retained.
     void setObject(platform::Ref* object) { object_ = object; }
     platform::Ref* getObject() const { return object_; }
@@ -56,6 +63,8 @@ private:
     platform::RefPtr<platform::Node> dialog_;
     platform::Ref* object_ = nullptr;
     bool closed_ = false;
+    std::set<int> newBeforeGrant_;
+    bool hasNewBeforeGrant_ = false;
 };
 
 }  // namespace layer

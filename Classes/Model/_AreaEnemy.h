@@ -16,6 +16,14 @@ public:
     int enemy_party_id = 0;
     int probability = 0;
 
+    /// The weighted pick of one party row of `enemyGroupId`; an empty reference, with no draw, when
+    /// the group has no rows or its weights sum to 0 (then there is no battle).
+    static ptr drawEnemy(int enemyGroupId);
+    /// The group's rows in table order.
+    static list getGroup(int enemyGroupId);
+    /// Whether the group has a party to pick.
+    static bool canDraw(int enemyGroupId);
+
     template <class V>
     void hibernate(V& v) {
         v & MARROWDIN_NVP(id) & MARROWDIN_NVP(enemy_group_id) & MARROWDIN_NVP(enemy_party_id)

@@ -5,6 +5,8 @@
 #include "Mapping/Database.h"
 #include "Model/BaseMarrowdinModel.h"
 #include "Model/MasterRecord.h"
+#include "Model/RewardData.h"
+#include "Model/_Item.h"
 
 namespace model {
 
@@ -19,6 +21,19 @@ public:
     int quality = 0;
     int probability = 0;
     int is_first = 0;
+
+    /// The area's rows of `type` ("normal", "rare", "goal"), in table order.
+    static list get(int areaId, const std::string& type);
+    _Item::ptr getItem() const { return _Item::findOne(item_id); }
+    /// An "item" reward: item id, count `num`, quality.
+    RewardData convertToRewardData() const { return RewardData(RewardData::kItem, item_id, num, quality); }
+    /// `reward` with this row's `num` added to its count.
+    RewardData mergeRewardData(RewardData reward) const {
+        reward.addItemNum(num);
+        return reward;
+    }
+    /// The key finds are merged and ordered by: "%d_%d" of id and quality.
+    std::string getRewardKey() const { return std::to_string(id) + "_" + std::to_string(quality); }
 
     template <class V>
     void hibernate(V& v) {

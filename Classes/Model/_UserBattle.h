@@ -34,15 +34,25 @@ public:
     std::int64_t created_at = 0;
     std::int64_t updated_at = 0;
 
-    /// The player's battle row, made on first use (every field 0, both times now).
+    /// The player's battle row, made on first use (user_id = the player's row id, the rest 0).
     static ptr get();
 
-    // These change this object only; callers save inside their transaction.
-    void updateMetaData(int dungeonId, int areaId, int stepIndex, int enemyGroupId, int enemyPartyId,
-                        int nextStep);
-    /// HP / MP of party members 1 to 4 (player first); a missing member gives 0.
+    // None of these save; callers save inside their transaction.
+    void updateMetaData(int dungeonId, int areaId, int stepIndex, int enemyGroupId, int enemyPartyId, int nextStep);
+    /// HP of party members 1 to 4 (player first); a missing member gives 0.
     void updateHp(const std::vector<BattleChara*>& party);
     void updateMp(const std::vector<BattleChara*>& party);
+    /// The HP / MP stored for party member `i` (0 = the player).
+    int getHp(int i) const;
+    int getMp(int i) const;
+    /// Whether the stored battle and HP belong to the adventure in this dungeon and area.
+    bool isOf(int dungeonId, int areaId) const { return area_id == areaId && dungeon_id == dungeonId; }
+    /// A battle is pending in this area.
+    bool isInBattle(int areaId) const { return in_battle != 0 && area_id == areaId; }
+    /// Forgets whose adventure the row describes (a new adventure sets out).
+    void resetForAdventure();
+    /// Ends the pending battle mark.
+    void clearBattle();
 
     template <class V>
     void hibernate(V& v) {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Scene/AdventureMapScene.h"
 #include "Scene/AdventureScene.h"
 #include "Scene/AlchemyScene.h"
 #include "Scene/BaseScene.h"
@@ -26,6 +27,7 @@ std::map<Scenes, SceneFactory::Creator> defaultCreators() {
         {Scenes::Alchemy, [] { return static_cast<BaseScene*>(AlchemyScene::create()); }},
         {Scenes::City, [] { return static_cast<BaseScene*>(CityScene::create()); }},
         {Scenes::Adventure, [] { return static_cast<BaseScene*>(AdventureScene::create()); }},
+        {Scenes::AdventureMap, [] { return static_cast<BaseScene*>(AdventureMapScene::create()); }},
         {Scenes::Book, [] { return static_cast<BaseScene*>(BookScene::create()); }},
         {Scenes::Etc, [] { return static_cast<BaseScene*>(EtcScene::create()); }},
         {Scenes::MyShop, [] { return static_cast<BaseScene*>(MyShopScene::create()); }},

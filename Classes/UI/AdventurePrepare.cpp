@@ -7,6 +7,7 @@
 #include "Event/EventManager.h"
 #include "Layer/HeaderLayer.h"
 #include "Mapping/Transaction.h"
+#include "Model/_UserBattle.h"
 #include "Model/_Area.h"
 #include "Model/_Chara.h"
 #include "Model/_Companion.h"
@@ -357,6 +358,10 @@ bool AdventurePrepare::gotoAdventure() {
         return false;
     }
     user.save();
+    // The battle row still describes the last adventure; the board must not take its HP.
+    model::_UserBattle::ptr battle = model::_UserBattle::get();
+    battle->resetForAdventure();
+    battle.save();
     if (!model::_UserTutorial::isClear(kAdventureTutorial)) model::_UserTutorial::clear(kAdventureTutorial);
     transaction.commit();
     analytics::GA::sendEvent("adventure", "goto", std::to_string(dungeonId_) + "_" + std::to_string(selectArea_));

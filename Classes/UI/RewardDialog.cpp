@@ -79,7 +79,9 @@ void RewardDialog::showItem(const model::RewardData& reward) {
     showIcon(item->getItemSprite());
     setQuality(reward.getItemQuality());
     // Read when the window is filled: a grant made before it has already collected the item.
-    if (newIcon_) newIcon_->setVisible(model::_UserItemCollection::isNew(reward.getItemId()));
+    if (newIcon_)
+        newIcon_->setVisible(newBeforeGrant_ ? newBeforeGrant_->count(reward.getItemId()) != 0
+                                             : model::_UserItemCollection::isNew(reward.getItemId()));
 }
 
 void RewardDialog::showShopItemExt(const model::RewardData& reward) {

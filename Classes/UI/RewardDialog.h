@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include <string>
 
 #include "Model/RewardData.h"
@@ -22,6 +24,9 @@ public:
     using TapItemBase::setup;
     /// Chooses the layout for the reward's kind and fills it.
     virtual void setup(const model::RewardData& reward);
+    /// Items that were new to the player before a grant made ahead of the window; when given, the
+    /// "new" mark follows it instead of the collection (which the grant has already filled).
+    void setNewItemsBeforeGrant(const std::set<int>* itemIds) { newBeforeGrant_ = itemIds; }
     /// Posts "TapItemBase::onSelectItem" with the dialog on the queue, as a tap would at once.
     void skipNext();
     bool isSkipped() const { return skipped_; }
@@ -55,6 +60,7 @@ private:
     platform::RefPtr<platform::Label> num_;
     platform::RefPtr<platform::Label> quality_;
     platform::RefPtr<platform::Sprite> newIcon_;
+    const std::set<int>* newBeforeGrant_ = nullptr;
 };
 
 }  // namespace myui

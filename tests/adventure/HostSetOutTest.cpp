@@ -1,5 +1,5 @@
 // The desktop host from a fresh data folder, driven by an input file of taps as a player would:
-// the world map, Whisperwood, Forest Edge, Bram, Done, and the confirmation's Done.
+// the world map, Whisperwood, Forest Edge, Bram, Done, and the confirmation's Done, then the board.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +29,7 @@ const char* kTaps =
     "80  tap 210 127   # Done\n"
     "100 tap 225 180   # Done in the confirmation\n";
 
-TEST(HostSetOut, ANewPlayerSetsOutFromTheWorldMapAndTheBoardIsAskedFor) {
+TEST(HostSetOut, ANewPlayerSetsOutFromTheWorldMapOntoTheBoard) {
     if (!fs::exists(testsupport::binaryDir() / "host/alchemy")) GTEST_SKIP() << "the alchemy host is not built";
     const testsupport::TempDir dir("alchemy-host-adventure");
     const fs::path taps = dir.path() / "taps.txt";
@@ -38,7 +38,7 @@ TEST(HostSetOut, ANewPlayerSetsOutFromTheWorldMapAndTheBoardIsAskedFor) {
     const fs::path shots = testsupport::binaryDir() / "test-output" / "adventure" / "host";
     fs::create_directories(shots);
     const testsupport::ProcessRun run = testsupport::ProcessRun::run(
-        {(testsupport::binaryDir() / "host/alchemy").string(), "--headless", "--frames", "130", "--input",
+        {(testsupport::binaryDir() / "host/alchemy").string(), "--headless", "--frames", "200", "--input",
          taps.string(), "--data-dir", data.string(), "--goto", "adventure", "--screenshot-every", "20", shots.string()},
         dir.path() / "host.log");
     ASSERT_EQ(run.status, 0) << run.output;
@@ -47,9 +47,10 @@ TEST(HostSetOut, ANewPlayerSetsOutFromTheWorldMapAndTheBoardIsAskedFor) {
     EXPECT_NE(analytics.find("\"action\":\"goto\",\"category\":\"adventure\",\"label\":\"1_1\""), std::string::npos)
         << "the player set out into Whisperwood, Forest Edge\n"
         << analytics;
-    EXPECT_NE(run.output.find("no screen for index 8 (scene::AdventureMapScene)"), std::string::npos)
-        << "the board is asked for and, until it exists, logged as missing\n"
-        << run.output;
+    EXPECT_EQ(run.output.find("no screen for index"), std::string::npos) << run.output;
+    EXPECT_NE(analytics.find("\"name\":\"adventure_map_1_1\""), std::string::npos)
+        << "the board of Forest Edge was shown\n"
+        << analytics;
     EXPECT_TRUE(fs::exists(shots / "frame-000120.png"));
 }
 

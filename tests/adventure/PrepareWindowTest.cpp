@@ -9,6 +9,7 @@
 #include "Model/_Area.h"
 #include "Model/_User.h"
 #include "Model/_UserArea.h"
+#include "Model/_UserBattle.h"
 #include "Model/_UserCompanion.h"
 #include "Model/_UserTutorial.h"
 #include "UI/AdventurePrepare.h"
@@ -83,6 +84,13 @@ protected:
 TEST_F(PrepareWindow, FirstOpeningReleasesAreaOneMarkedNewAndSettingOutClearsTheMark) {
     setPlayer(300, 0, 21);
     hire({kBram});
+    {
+        // The last adventure's battle, in this very area: the new one must not take its HP.
+        model::_UserBattle::ptr battle = model::_UserBattle::get();
+        battle->updateMetaData(kWhisperwood, kForestEdge, 4, 0, 0, 4);
+        battle->user_hp = 1;
+        battle.save();
+    }
     open();
     const model::_UserArea::ptr row = model::_UserArea::get(kForestEdge);
     ASSERT_TRUE(row) << "area 1 opens the first time the list is built";
@@ -108,6 +116,7 @@ TEST_F(PrepareWindow, FirstOpeningReleasesAreaOneMarkedNewAndSettingOutClearsThe
     EXPECT_EQ(user->money, 250);
     EXPECT_EQ(user->getAdventurePower(), 16);
     EXPECT_TRUE(model::_UserTutorial::isClear(myui::AdventurePrepare::kAdventureTutorial));
+    EXPECT_FALSE(model::_UserBattle::get()->isOf(kWhisperwood, kForestEdge)) << "the battle row was set back";
 }
 
 TEST_F(PrepareWindow, ReleasedAreasAreListedFurthestFirst) {

@@ -202,7 +202,7 @@ layer::BattleLayer* BattleFlowTest::startBattle(int enemyPartyId) {
     battle_ = layer;
     layer->setup(enemyPartyId, partyList());
     layer->setBgSprite(platform::Sprite::create("kivoResources/alchemy/base/adventure_map_1.png"));
-    layer->setDungeonAndAreaId(1, 1);
+    layer->setDungeonAndArea(1, 1);
     platform::Director& director = platform::Director::getInstance();
     const platform::Size visible = director.getVisibleSize();
     layer->setPosition(director.getVisibleOrigin() + platform::Point(visible.width / 2, visible.height / 2));

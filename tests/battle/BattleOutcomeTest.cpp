@@ -56,7 +56,7 @@ TEST_F(Battle, AnEscapeFromASlowPartyAlwaysSucceedsAndStoresTheHp) {
     member(0)->setHp(33);
     platform::RefPtr<layer::BattleLayer> layer(startBattle(kSlowEnemy));
     ASSERT_NE(layer.get(), nullptr);
-    auto heard = testsupport::BusRecorder::listen({layer::BattleLayer::kFinishEvent});
+    auto heard = testsupport::BusRecorder::listen({layer::BattleLayer::kBattleFinish});
     Draws draws;
     draws.skip(2);  // the party's sprites
 
@@ -64,7 +64,7 @@ TEST_F(Battle, AnEscapeFromASlowPartyAlwaysSucceedsAndStoresTheHp) {
     EXPECT_EQ(layer->getMode(), layer::BattleLayer::kModeEscape);
     EXPECT_TRUE(layer->getPartyCanAct());
     EXPECT_EQ(lrand48(), static_cast<long>(draws.nextRaw())) << "9 × 10 ≥ 10 × 1: no draw";
-    ASSERT_TRUE(waitFinished(heard, layer::BattleLayer::kFinishEvent));
+    ASSERT_TRUE(waitFinished(heard, layer::BattleLayer::kBattleFinish));
     EXPECT_EQ(layer->getOutcome(), Outcome::Escaped);
     model::_UserBattle::ptr row = model::_UserBattle::get();
     EXPECT_EQ(row->in_battle, 0);
@@ -138,15 +138,15 @@ TEST_F(Battle, DefeatOffersRevivalForAMagicItemThenRetiringEndsTheAdventure) {
     ASSERT_TRUE(playTurn());
     platform::RefPtr<layer::InfoDialogLayer> last(layer->getMagicItemDialog());
     ASSERT_NE(last.get(), nullptr);
-    auto heard = testsupport::BusRecorder::listen({layer::BattleLayer::kRedireEvent, layer::BattleLayer::kFinishEvent});
+    auto heard = testsupport::BusRecorder::listen({layer::BattleLayer::kBattleRedire, layer::BattleLayer::kBattleFinish});
     tap(last->getCancelButton());
     ASSERT_NE(layer->getResultNode(), nullptr);
     EXPECT_TRUE(layer->getLoseNode()->isVisible());
     EXPECT_FALSE(layer->getWinNode()->isVisible());
     ASSERT_TRUE(layer->getButton("resultOkButton")->isEnabled());
     tapButton("resultOkButton");
-    EXPECT_EQ(heard->count(layer::BattleLayer::kRedireEvent), 1);
-    EXPECT_EQ(heard->count(layer::BattleLayer::kFinishEvent), 0);
+    EXPECT_EQ(heard->count(layer::BattleLayer::kBattleRedire), 1);
+    EXPECT_EQ(heard->count(layer::BattleLayer::kBattleFinish), 0);
     EXPECT_EQ(layer->getOutcome(), Outcome::Retired);
     EXPECT_EQ(layer->getParent(), nullptr);
     model::_UserBattle::ptr row = model::_UserBattle::get();
@@ -178,9 +178,9 @@ TEST_F(Battle, OneVictoryRaisesTwoLevelsWithStatsRecoveryAndASkillLearned) {
     EXPECT_TRUE(panel->getInfoNode()->isVisible());
     EXPECT_EQ(panel->getInfoText()->getString(), "Learned Healing Mist!");
 
-    auto heard = testsupport::BusRecorder::listen({layer::BattleLayer::kFinishEvent});
+    auto heard = testsupport::BusRecorder::listen({layer::BattleLayer::kBattleFinish});
     tapButton("resultOkButton");
-    ASSERT_TRUE(waitFinished(heard, layer::BattleLayer::kFinishEvent));
+    ASSERT_TRUE(waitFinished(heard, layer::BattleLayer::kBattleFinish));
     model::_User::ptr user = model::_User::get();
     EXPECT_EQ(user->exp, 70);
     EXPECT_EQ(user->level, 3);
@@ -236,13 +236,13 @@ TEST_F(Battle, TheCarriedItemHealsOnceAndIsGoneAfterTheBattle) {
     tapCommand(member(0));
     EXPECT_EQ(layer->getCommandWindow(), nullptr) << "a tap on the same member closes the window";
 
-    auto heard = testsupport::BusRecorder::listen({layer::BattleLayer::kFinishEvent});
+    auto heard = testsupport::BusRecorder::listen({layer::BattleLayer::kBattleFinish});
     for (int turn = 0; turn < 5 && layer->getOutcome() == Outcome::None; ++turn) ASSERT_TRUE(playTurn());
     ASSERT_EQ(layer->getOutcome(), Outcome::Victory);
     ASSERT_TRUE(runUntil([&] { return layer->getButton("resultOkButton")->isEnabled(); }, 600));
     tapButton("resultOkButton");
     // The snail drops nothing, so the end effect follows at once.
-    ASSERT_TRUE(waitFinished(heard, layer::BattleLayer::kFinishEvent));
+    ASSERT_TRUE(waitFinished(heard, layer::BattleLayer::kBattleFinish));
     model::_UserEquipment::ptr slot = model::_UserEquipment::get(1, model::_Equipment::kItemSlot);
     EXPECT_TRUE(!slot || !slot->hasItem()) << "the used potion is gone from the equipment";
 }

@@ -143,7 +143,7 @@ TEST_F(WholeBattle, EveryHpFollowsTheDefaultDrawsToVictoryExperienceAndDrops) {
     const float batRare = draws.next();
     const bool rareDrops = static_cast<int>(std::ceil(batRare * 100.0f)) <= 1;
     draws.skip(1);
-    auto finished = testsupport::BusRecorder::listen({layer::BattleLayer::kFinishEvent, "se_stop_all"});
+    auto finished = testsupport::BusRecorder::listen({layer::BattleLayer::kBattleFinish, "se_stop_all"});
     tapButton("resultOkButton");
     platform::RefPtr<layer::RewardDialogLayer> rewards(layer->getRewardLayer());
     ASSERT_NE(rewards.get(), nullptr);
@@ -153,7 +153,7 @@ TEST_F(WholeBattle, EveryHpFollowsTheDefaultDrawsToVictoryExperienceAndDrops) {
     EXPECT_EQ(rewards->getRewardData()[0].value2, 3);
     for (int taps = 0; rewards->getParent() && taps < 5; ++taps) tap(rewards->getDialog()->getButton());
     EXPECT_EQ(rewards->getParent(), nullptr);
-    ASSERT_TRUE(runUntil([&] { return finished->count(layer::BattleLayer::kFinishEvent) == 1; }, 240));
+    ASSERT_TRUE(runUntil([&] { return finished->count(layer::BattleLayer::kBattleFinish) == 1; }, 240));
     EXPECT_EQ(finished->count("se_stop_all"), 1);
     EXPECT_EQ(layer->getParent(), nullptr) << "the layer leaves";
     EXPECT_EQ(member(0)->getParent(), nullptr) << "the board gets its characters back";

@@ -187,19 +187,21 @@ TEST_F(BookTest, WhereFoundNamesOnlyThePlacesThePlayerHasReached) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"nothing reached", kGlowMoss, [] {}, "Found in ------\nFound in ------"},
+        // Glow Moss is found in areas 1 to 3, Fire Salt in 2 and 7 to 9, Moonleaf in 1 and 3.
+        {"nothing reached", kGlowMoss, [] {}, "Found in ------\nFound in ------\nFound in ------"},
         {"area 1 entered, area 2 released but not entered", kGlowMoss,
          [] {
              reachArea(1, true);
              reachArea(2, false);
          },
-         "Found in Whisperwood - Forest Edge\nFound in ------"},
+         "Found in Whisperwood - Forest Edge\nFound in ------\nFound in ------"},
         {"two rewards of one area give one line; the shop selling it not reached", kFireSalt,
-         [] { reachArea(2, true); }, "Found in Whisperwood - Deep Grove\nSold at ------"},
+         [] { reachArea(2, true); },
+         "Found in Whisperwood - Deep Grove\nFound in ------\nFound in ------\nFound in ------\nSold at ------"},
         {"area lines before shop lines; shop not offered yet", kMoonleaf, [] { reachArea(1, true); },
-         "Found in Whisperwood - Forest Edge\nSold at ------"},
+         "Found in Whisperwood - Forest Edge\nFound in ------\nSold at ------"},
         {"shop offered the item", kMoonleaf, [] { offerShopItem(kMoonleafShopItem); },
-         "Found in ------\nSold at Olga's Materials"},
+         "Found in ------\nFound in ------\nSold at Olga's Materials"},
         {"found nowhere", kOldKey, [] {}, "Not found anywhere yet"},
     };
     for (const Case& c : cases) {

@@ -190,6 +190,13 @@ PicturePlan PicturePlan::fromData(const std::vector<std::filesystem::path>& fold
     for (int d = 1; d <= 6; ++d) {
         plan.add(a + format("ui/dice_%d.png", d), PictureKind::Dice, 40, 40, std::to_string(d), d);
     }
+    // The adventure board's step markers.
+    plan.add(a + "ui/step_base.png", PictureKind::Frame, 28, 14, "", 120);
+    plan.add(a + "ui/step_start.png", PictureKind::Badge, 28, 16, "START", 121);
+    plan.add(a + "ui/step_goal.png", PictureKind::Badge, 28, 16, "GOAL", 122);
+    plan.add(a + "ui/step_normal.png", PictureKind::Badge, 18, 18, "?", 123);
+    plan.add(a + "ui/step_rare.png", PictureKind::Badge, 22, 22, "!", 124);
+    plan.add(a + "ui/step_enemy.png", PictureKind::Frame, 26, 10, "", 125);
     plan.addBattlePictures();
     return plan;
 }

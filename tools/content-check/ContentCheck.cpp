@@ -1,6 +1,7 @@
 #include "ContentCheck.h"
 
 #include "AdventureCheck.h"
+#include "BoardCheck.h"
 #include "CityShopCheck.h"
 #include "SourceError.h"
 
@@ -194,6 +195,7 @@ std::vector<std::string> ContentCheck::run() {
                                itemName(order.integer("value1")) +
                                ", which no shop, reward, starting stock or reachable compound supplies");
     for (std::string& problem : checkAdventure(folders_, startCompanions_)) problems.push_back(std::move(problem));
+    for (std::string& problem : checkBoards(folders_)) problems.push_back(std::move(problem));
     checkShop(problems);
     for (std::string& problem : checkCityShops(folders_)) problems.push_back(std::move(problem));
     checkBattle(problems);
