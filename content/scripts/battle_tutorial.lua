@@ -1,10 +1,30 @@
--- First battle. Nothing else clears step 17, so the script does.
+-- First battle. The battle tells the script when a member's command window opens (2) and when it
+-- closes with a command chosen (3). Nothing else clears step 17, so the script does, once the
+-- player has chosen a command and been told to fight.
+
+local chosen = false
+local finished = false
 
 function main()
     showMessage("tutorial.battle")
 end
 
+function onCall(step)
+    if finished then
+        return
+    end
+    if step == 2 and not chosen then
+        showMessage("tutorial.battle_command")
+    elseif step == 3 and not chosen then
+        chosen = true
+        showMessage("tutorial.battle_fight")
+    end
+end
+
 function onMessageBoxFinish()
-    tutorialClear(17)
-    onFinish()
+    if chosen and not finished then
+        finished = true
+        tutorialClear(17)
+        onFinish()
+    end
 end
