@@ -29,6 +29,7 @@ void registerGameLayoutExpectations(LayoutExpectations& table) {
     model::registerSpriteLayoutExpectations(table);
     scene::registerOtherScreensLayoutExpectations(table);
     model::registerBattleLayoutExpectations(table);
+    model::registerBattleScreenLayoutExpectations(table);
     myui::registerMessageBoxLayoutExpectations(table);
     scene::registerCityLayoutExpectations(table);
     scene::registerAdventureLayoutExpectations(table);

@@ -1,5 +1,7 @@
 #include "Model/BattleLayoutExpectations.h"
 
+#include <string>
+
 #include "platform/layout/LayoutExpectations.h"
 
 namespace model {
@@ -32,6 +34,51 @@ void registerBattleLayoutExpectations(platform::layout::LayoutExpectations& tabl
     for (const char* sequence :
          {"atkUp", "matkUp", "defUp", "mdefUp", "atkDown", "matkDown", "defDown", "mdefDown"})
         icon.sequence(sequence);
+}
+
+
+void registerBattleScreenLayoutExpectations(platform::layout::LayoutExpectations& table) {
+    using platform::layout::HandlerKind;
+    const char* owner = "layer::BattleLayer";
+    platform::layout::LayoutExpectation& base = table.add("kivo/alchemy/battle/BattleBase", owner);
+    for (const char* button : {"battleButton", "itemButton", "escapeButton", "skillButton"}) base.member(button, "Button");
+    base.member("battleParticle1", "ParticleSystem").member("battleParticle2", "ParticleSystem");
+    for (const char* place : {"enemy1", "enemy2", "enemy3", "party1", "party2", "party3", "party4", "partyInfo",
+                              "battleLayer"})
+        base.member(place, "Node");
+    for (const char* prefix : {"nameText", "hpText", "mpText"})
+        for (int i = 1; i <= 4; ++i) base.member(prefix + std::to_string(i), "Label");
+    base.member("bgSprite", "Sprite");
+    base.handler("onBattle", HandlerKind::Control).handler("onEscape", HandlerKind::Control);
+
+    table.add("kivo/alchemy/battle/BattleCommand", owner)
+        .member("commandItemButton", "Button")
+        .member("commandSkillButton", "Button")
+        .handler("onCommandAttack", HandlerKind::Control)
+        .handler("onCommandSkill", HandlerKind::Control)
+        .handler("onCommandItem", HandlerKind::Control);
+    table.add("kivo/alchemy/battle/BattleInfo", owner).handler("onBattleInfoFinish", HandlerKind::CallFunc);
+    table.add("kivo/alchemy/battle/BattleResult", owner)
+        .member("winNode", "Node")
+        .member("loseNode", "Node")
+        .member("resultOkButton", "Button")
+        .handler("onResultOk", HandlerKind::Control);
+    table.add("kivo/alchemy/battle/BattleEndEffect", owner)
+        .handler("onBattleStartEffectBlackOutFinish", HandlerKind::CallFunc)
+        .handler("onBattleEndEffectFinish", HandlerKind::CallFunc);
+    for (const char* effect : {"fire", "heal", "wind", "quake"})
+        table.add(std::string("kivo/alchemy/battle/effect/") + effect, owner)
+            .handler("onUseEffectFinish", HandlerKind::CallFunc);
+
+    platform::layout::LayoutExpectation& info =
+        table.add("kivo/alchemy/battle/BattleCharaInfo", "myui::BattleCharaInfo");
+    info.member("spriteBase", "Node");
+    for (const char* label : {"lvText", "expText", "hpText", "mpText", "atkText", "defText", "matkText", "mdefText",
+                              "agiText", "luckText", "addExpText", "infoText"})
+        info.member(label, "Label");
+    info.member("expBar", "Sprite").member("addExpNode", "Node").member("levelupNode", "Node");
+    info.member("levelupParticle", "ParticleSystem").member("infoNode", "Node");
+    info.sequence("levelup");
 }
 
 }  // namespace model

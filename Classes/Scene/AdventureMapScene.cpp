@@ -684,7 +684,7 @@ void AdventureMapScene::processStepEnemy() {
 
 void AdventureMapScene::battleEffectStart() {
     if (platform::Node* old = getChildByTag(kBattleEffectTag)) old->removeFromParent();
-    battleUnavailable_ = false;
+    battleFailed_ = false;
     platform::Node* effect = platform::layout::LayoutReader::load(kBattleStartPath, this, myui::createCustomClassLibrary());
     if (!effect) {
         onBattleStartEffectBlackOutFinish();
@@ -712,14 +712,15 @@ void AdventureMapScene::onBattleStartEffectBlackOutFinish() {
                              std::to_string(step ? step->enemy_group_id : 0));
     layer::BattleLayer* battle = layer::BattleLayer::create();
     if (!battle) {
-        PLATFORM_LOG_INFO("AdventureMapScene: battles are not available yet; the party moves on");
+        // A broken install: better the party moves on than the board stands still for good.
+        PLATFORM_LOG_ERROR("AdventureMapScene: the battle could not be built; the party moves on");
         marrowdin::Transaction transaction(model::_UserBattle::getConnection());
         model::_UserBattle::ptr row = model::_UserBattle::get();
         row->clearBattle();
         row.save();
         transaction.commit();
-        logCommit("no-battle", areaRow_, areaId_, current_, 0);
-        battleUnavailable_ = true;
+        logCommit("battle-failed", areaRow_, areaId_, current_, 0);
+        battleFailed_ = true;
         return;
     }
     battle->setup(battlePartyId_, partyPointers());
@@ -734,8 +735,8 @@ void AdventureMapScene::onBattleStartEffectBlackOutFinish() {
 
 void AdventureMapScene::onBattleStartEffectFinish() {
     if (platform::Node* effect = getChildByTag(kBattleEffectTag)) effect->removeFromParent();
-    if (battleUnavailable_) {
-        battleUnavailable_ = false;
+    if (battleFailed_) {
+        battleFailed_ = false;
         onBattleFinish();
         return;
     }

@@ -157,8 +157,8 @@ private:
     bool closing_ = false;
     /// The goal was granted; closing its reward list ends the visit.
     bool onGoal_ = false;
-    /// The battle of the running start effect could not be laid (no battle layer).
-    bool battleUnavailable_ = false;
+    /// The battle of the running start effect could not be built (its layout is unreadable).
+    bool battleFailed_ = false;
     bool battleRetry_ = false;
     int battlePartyId_ = 0;
     model::_UserCompanion::list companions_;

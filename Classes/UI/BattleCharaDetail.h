@@ -54,6 +54,7 @@ public:
     void setInfoNode(platform::Node* node) override { infoNode_ = node; }
     platform::Label* getInfoText() const override { return infoText_.get(); }
     void setInfoText(platform::Label* label) override { infoText_ = label; }
+    using BattleCharaInfo::setInfoText;
     std::string getKIVOName() const override { return kLayout; }
     void setChara(model::BattleChara* chara) override;
 

@@ -1,12 +1,14 @@
 // The board as a player meets it at the two phone frames: waiting for a throw, the die rolling, a
-// find with its reward window, the battle start effect and the goal.
+// find with its reward window, the battle start effect, the battle itself and the goal.
 #include <memory>
 
 #include "BoardFixture.h"
+#include "Layer/BattleLayer.h"
 #include "Layer/RewardDialogLayer.h"
 #include "Model/_UserArea.h"
 #include "TestPaths.h"
 #include "UiAudit.h"
+#include "platform/scene/ControlButton.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/testing/TestHarness.h"
 
@@ -71,6 +73,19 @@ TEST_P(BoardAudit, TheBattleStartEffectAndTheGoal) {
     // Past the flashes, with the warning shown.
     TestHarness::step(45);
     EXPECT_UI_AUDIT(*audit_, "board: battle start effect");
+    ASSERT_TRUE(runUntil([&] {
+        return board->getBattleLayer() && !board->getChildByTag(AdventureMapScene::kBattleEffectTag);
+    }));
+    TestHarness::step(30);
+    EXPECT_UI_AUDIT(*audit_, "board: the battle laid over the board");
+    platform::RefPtr<layer::BattleLayer> battle(board->getBattleLayer());
+    for (int turn = 0; turn < 30 && !battle->getResultNode(); ++turn) {
+        ASSERT_TRUE(runUntil([&] { return battle->getResultNode() || battle->getButton("battleButton")->isEnabled(); }));
+        if (!battle->getResultNode()) TestHarness::tap(battle->getButton("battleButton"));
+    }
+    ASSERT_TRUE(runUntil([&] { return battle->getButton("resultOkButton")->isEnabled(); }));
+    EXPECT_UI_AUDIT(*audit_, "board: the battle's result");
+    ASSERT_TRUE(playBattle(board));
     ASSERT_TRUE(runUntil([&] { return board->isDiceEnabled(); }));
 
     store(1, "0,0,0,0,0,0,0,0,3,0,0,2", 10);

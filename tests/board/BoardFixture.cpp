@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "Layer/BattleLayer.h"
+#include "Layer/InfoDialogLayer.h"
+#include "Layer/RewardDialogLayer.h"
 #include "Manager/DataManager.h"
 #include "Mapping/Transaction.h"
 #include "Model/GlobalEntity.h"
@@ -19,6 +22,8 @@
 #include "TestDatabases.h"
 #include "platform/app/Director.h"
 #include "platform/audio/RecordingAudioEngine.h"
+#include "UI/RewardDialog.h"
+#include "platform/scene/ControlButton.h"
 #include "platform/testing/TestHarness.h"
 
 namespace boardtest {
@@ -113,5 +118,27 @@ bool BoardTest::runUntil(const std::function<bool()>& done, double seconds) {
 }
 
 int BoardTest::itemCount() { return model::_UserItem::count(); }
+
+bool BoardTest::playBattle(scene::AdventureMapScene* board, int frames) {
+    platform::RefPtr<layer::BattleLayer> battle(board ? board->getBattleLayer() : nullptr);
+    if (!battle) return false;
+    auto enabled = [&](const char* name) {
+        platform::ControlButton* button = battle->getButton(name);
+        return button && button->isEnabled() && button->isVisible() ? button : nullptr;
+    };
+    for (int i = 0; i < frames && battle->getParent(); i += 4) {
+        if (layer::InfoDialogLayer* offer = battle->getMagicItemDialog()) {
+            platform::TestHarness::tap(offer->getCancelButton());
+        } else if (layer::RewardDialogLayer* rewards = battle->getRewardLayer(); rewards && rewards->getParent()) {
+            platform::TestHarness::tap(rewards->getDialog()->getButton());
+        } else if (battle->getResultNode()) {
+            if (platform::ControlButton* ok = enabled("resultOkButton")) platform::TestHarness::tap(ok);
+        } else if (!battle->isTurnRunning()) {
+            if (platform::ControlButton* go = enabled("battleButton")) platform::TestHarness::tap(go);
+        }
+        platform::TestHarness::step(4);
+    }
+    return !battle->getParent();
+}
 
 }  // namespace boardtest

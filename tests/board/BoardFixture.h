@@ -30,6 +30,10 @@ protected:
     /// Frames until `done` or `seconds` of game time pass.
     static bool runUntil(const std::function<bool()>& done, double seconds = 10);
     static void resetGenerator();
+    /// Plays the battle laid over `board` as a player would: the battle button each turn, the
+    /// revival offer declined, the result and its reward windows closed, until the battle has left.
+    /// False when no battle is shown or it does not end within `frames` frames.
+    static bool playBattle(scene::AdventureMapScene* board, int frames = 6000);
     static int itemCount();
 
     testsupport::HeadlessStage stage_;

@@ -1,6 +1,7 @@
 // The board on a headless stage: entering draws and stores the kinds, throws move the party, stops
-// are stored with what they give, the goal and a retreat end the adventure, and a stored board
-// (also a damaged one) resumes where it stopped.
+// are stored with what they give, enemies are fought in the battle laid over the board (won: the
+// party moves on; lost: it retires), the goal and a retreat end the adventure, and a stored board
+// (also a damaged one, or one left in a battle) resumes where it stopped.
 #include <cstdlib>
 
 #include "BoardFixture.h"
@@ -14,8 +15,10 @@
 #include "Model/_UserBattle.h"
 #include "Model/_UserCompanion.h"
 #include "Model/_UserItem.h"
+#include "Model/_User.h"
 #include "Model/_UserTutorial.h"
 #include "Scene/SceneChanger.h"
+#include "TestDatabases.h"
 #include "UI/Dice.h"
 #include "UI/RewardDialog.h"
 #include "Model/GlobalEntity.h"
@@ -133,28 +136,82 @@ TEST_F(BoardFlow, AFindIsStoredAndGrantedBeforeItsEffectAndShownAfter) {
     EXPECT_EQ(itemCount(), before + granted) << "closing the list grants nothing more";
 }
 
-TEST_F(BoardFlow, AnEnemyStepWritesTheBattleRowThenThePartyMovesOnWithoutABattle) {
+TEST_F(BoardFlow, AnEnemyStepOpensTheBattleAndAfterAVictoryThePartyMovesOn) {
     clearLessons();
-    setOut(1, {});
+    setOut(1, {1});
     storeBoard(1, "0,0,0,0,0,0,0,0,3,0,0,1", 7, "");
     AdventureMapScene* board = enter();
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->getCurrentIndex(), 7);
+    const int exp0 = model::_User::get()->exp;
     throwDie(board);  // any throw: the enemy step one ahead stops the party
     ASSERT_TRUE(runUntil([&] { return board->getCurrentIndex() == 8 && model::_UserBattle::get()->in_battle != 0; }));
-    model::_UserBattle::ptr battle = model::_UserBattle::get();
-    EXPECT_EQ(battle->area_id, 1);
-    EXPECT_EQ(battle->dungeon_id, 1);
-    EXPECT_EQ(battle->step_index, 8);
-    EXPECT_EQ(battle->next_step, 8);
-    EXPECT_EQ(battle->enemy_group_id, 1);
-    EXPECT_NE(battle->enemy_party_id, 0);
-    EXPECT_GT(battle->user_hp, 0);
+    model::_UserBattle::ptr row = model::_UserBattle::get();
+    EXPECT_EQ(row->area_id, 1);
+    EXPECT_EQ(row->dungeon_id, 1);
+    EXPECT_EQ(row->step_index, 8);
+    EXPECT_EQ(row->next_step, 8);
+    EXPECT_EQ(row->enemy_group_id, 1);
+    EXPECT_NE(row->enemy_party_id, 0);
+    EXPECT_GT(row->user_hp, 0);
+    EXPECT_GT(row->party_hp1, 0) << "the companion's HP are stored too";
     EXPECT_NE(board->getChildByTag(AdventureMapScene::kBattleEffectTag), nullptr) << "the start effect shows";
-    ASSERT_TRUE(runUntil([&] { return board->isDiceEnabled(); }));
+
+    ASSERT_TRUE(runUntil([&] { return board->getBattleLayer() != nullptr; }));
+    platform::RefPtr<layer::BattleLayer> battle(board->getBattleLayer());
+    EXPECT_EQ(battle->getEnemyPartyId(), row->enemy_party_id);
+    EXPECT_EQ(battle->getDungeonId(), 1);
+    EXPECT_EQ(battle->getAreaId(), 1);
+    ASSERT_EQ(battle->getParty().size(), 2u);
+    EXPECT_EQ(battle->getParty()[0], board->getParty()[0].get()) << "the board's own characters fight";
+    EXPECT_FALSE(board->isDiceEnabled()) << "no throw while the battle is on";
+
+    auto heard = testsupport::BusRecorder::listen({layer::BattleLayer::kBattleFinish, layer::BattleLayer::kBattleRedire});
+    ASSERT_TRUE(playBattle(board));
+    EXPECT_EQ(heard->count(layer::BattleLayer::kBattleFinish), 1);
+    EXPECT_EQ(heard->count(layer::BattleLayer::kBattleRedire), 0) << "the first area's parties are beaten";
+    EXPECT_EQ(board->getBattleLayer(), nullptr);
     EXPECT_EQ(model::_UserBattle::get()->in_battle, 0) << "no battle is left pending";
-    EXPECT_EQ(board->getChildByTag(AdventureMapScene::kBattleEffectTag), nullptr);
+    EXPECT_GT(model::_User::get()->exp, exp0) << "the victory's experience is stored";
+    EXPECT_GT(board->getParty()[0]->getHp(), 0);
+    ASSERT_TRUE(runUntil([&] { return board->isDiceEnabled(); }));
     EXPECT_TRUE(areaRow(1)->isGotStep(8));
+    EXPECT_EQ(areaRow(1)->in_adventure, 1) << "the adventure goes on";
+    throwDie(board);
+    EXPECT_TRUE(runUntil([&] { return board->getCurrentIndex() > 8; })) << "the party moves on past the enemy";
+}
+
+TEST_F(BoardFlow, ADefeatAndRetiringEndTheAdventureBackOnTheWorldMap) {
+    clearLessons();
+    setOut(1, {1});
+    storeBoard(1, "0,0,0,0,0,0,0,0,3,0,0,1", 8, "");
+    {
+        // Back into a battle against the forest's boss with 1 HP each: it cannot be won.
+        model::_UserBattle::ptr row = model::_UserBattle::get();
+        row->in_battle = 1;
+        row->updateMetaData(1, 1, 8, 1, 99, 8);
+        row->user_hp = row->party_hp1 = 1;
+        row->user_mp = row->party_mp1 = 0;
+        row.save();
+    }
+    AdventureMapScene* board = enter();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(runUntil([&] { return board->getBattleLayer() != nullptr; }));
+    platform::RefPtr<layer::BattleLayer> battle(board->getBattleLayer());
+    EXPECT_EQ(battle->getEnemyPartyId(), 99);
+    EXPECT_EQ(battle->getParty()[0]->getHp(), 1) << "the stored HP are fought with";
+    auto heard = testsupport::BusRecorder::listen({layer::BattleLayer::kBattleFinish, layer::BattleLayer::kBattleRedire});
+    ASSERT_TRUE(playBattle(board));
+    EXPECT_EQ(heard->count(layer::BattleLayer::kBattleRedire), 1);
+    EXPECT_EQ(heard->count(layer::BattleLayer::kBattleFinish), 0);
+    const model::_UserArea::ptr area = areaRow(1);
+    EXPECT_EQ(area->in_adventure, 0) << "retired";
+    EXPECT_EQ(area->clear_count, 0);
+    EXPECT_EQ(model::_UserCompanion::get(1)->in_adventure, 0) << "the companion is free again";
+    EXPECT_EQ(model::_UserBattle::get()->in_battle, 0);
+    TestHarness::step(60);
+    EXPECT_EQ(platform::dyncast<AdventureMapScene>(platform::Director::getInstance().getRunningScene()), nullptr)
+        << "the board gave way to the world map";
 }
 
 TEST_F(BoardFlow, TheGoalClearsTheAreaGrantsItsFindAndReturnsToTheWorldMap) {
@@ -256,14 +313,18 @@ TEST_F(BoardFlow, AStoredBoardThatNoLongerFitsTheStepsIsRedrawnAndClamped) {
     EXPECT_EQ(row->step_info.substr(0, 6), "0,1,2,");
 }
 
-TEST_F(BoardFlow, ABattleInterruptedByARestartResumesWithTheSamePartyAndTarget) {
+TEST_F(BoardFlow, ABattleInterruptedByARestartResumesWithTheSamePartyTargetAndHp) {
     clearLessons();
-    setOut(1, {});
+    setOut(1, {1});
     storeBoard(1, "0,0,0,0,0,0,0,0,3,0,0,1", 7, "");
     {
         model::_UserBattle::ptr battle = model::_UserBattle::get();
         battle->in_battle = 1;
         battle->updateMetaData(1, 1, 8, 1, 12, 8);
+        battle->user_hp = 27;  // as the battle's start stored them
+        battle->user_mp = 3;
+        battle->party_hp1 = 33;
+        battle->party_mp1 = 2;
         battle.save();
     }
     AdventureMapScene* board = enter();
@@ -273,6 +334,12 @@ TEST_F(BoardFlow, ABattleInterruptedByARestartResumesWithTheSamePartyAndTarget) 
     EXPECT_EQ(board->getTargetIndex(), 8);
     EXPECT_FALSE(board->isDiceEnabled());
     EXPECT_EQ(model::_UserBattle::get()->enemy_party_id, 12) << "the same party is fought again";
+    ASSERT_TRUE(runUntil([&] { return board->getBattleLayer() != nullptr; }));
+    EXPECT_EQ(board->getBattleLayer()->getEnemyPartyId(), 12);
+    EXPECT_EQ(board->getBattleLayer()->getParty()[0]->getHp(), 27) << "with the HP stored for it";
+    EXPECT_EQ(board->getBattleLayer()->getParty()[0]->getMp(), 3);
+    EXPECT_EQ(board->getBattleLayer()->getParty()[1]->getHp(), 33);
+    ASSERT_TRUE(playBattle(board));
     ASSERT_TRUE(runUntil([&] { return board->isDiceEnabled(); }));
     EXPECT_EQ(model::_UserBattle::get()->in_battle, 0);
 }

@@ -39,6 +39,8 @@ struct Board {
     std::string got;
     bool inBattle = false;
     int battleStep = 0;
+    int enemyParty = 0;
+    std::vector<int> hp;  // stored for the player and the three companion places
 };
 
 Board readBoard(marrowdin::Database& save) {
@@ -55,10 +57,14 @@ Board readBoard(marrowdin::Database& save) {
         board.kinds = area.get_text(4);
         board.got = area.get_text(5);
     }
-    marrowdin::SQLiteSelect battle(save.handle(), "SELECT in_battle, step_index, area_id FROM user_battle;");
+    marrowdin::SQLiteSelect battle(save.handle(),
+                                   "SELECT in_battle, step_index, area_id, enemy_party_id, user_hp, party_hp1, "
+                                   "party_hp2, party_hp3 FROM user_battle;");
     if (battle.step()) {
         board.inBattle = battle.get_int(0) != 0 && battle.get_int(2) == board.area;
         board.battleStep = battle.get_int(1);
+        board.enemyParty = battle.get_int(3);
+        for (int i = 4; i < 8; ++i) board.hp.push_back(battle.get_int(i));
     }
     return board;
 }
@@ -111,12 +117,14 @@ bool contains(const std::string& list, int index) {
     return false;
 }
 
-// Set out into Forest Edge with Bram (or walk back into the adventure under way), then throw, close
-// the reward window and the lesson's message, over and over.
+// Set out into Forest Edge with Bram (or walk back into the adventure under way), then throw (the
+// same place is the battle's Fight), close the reward window and the lesson's message, and the
+// battle result's OK, over and over.
 void writeTaps(const fs::path& file) {
     std::ofstream out(file);
     out << "20 tap 115 353\n40 tap 160 358\n60 tap 160 358\n80 tap 210 127\n100 tap 225 180\n";
-    for (int t = 160; t < 20000; t += 30) out << t << " tap 262 90\n" << t + 10 << " tap 160 188\n" << t + 20 << " tap 100 30\n";
+    for (int t = 160; t < 20000; t += 30) out << t << " tap 262 90\n" << t + 10 << " tap 160 188\n" << t + 20 << " tap 100 30\n"
+                                   << t + 25 << " tap 160 86\n";
 }
 
 }  // namespace
@@ -161,7 +169,7 @@ TEST(HostBoardReliability, KilledAnywhereInAnAdventureTheBoardResumesAndGrantsOn
     for (int i = 0; i < 5; ++i) plan.push_back(-std::uniform_int_distribution<int>(30, 400)(random));
 
     std::set<std::tuple<int, int, int>> granted;  // (area, clears, step) of every reported find
-    int reportedPieces = 0, resumesChecked = 0, afterCommit = 0, kills = 0;
+    int reportedPieces = 0, resumesChecked = 0, battlesResumed = 0, afterCommit = 0, kills = 0;
     std::vector<Commit> all;
     for (int killAt : plan) {
         Board before;
@@ -199,6 +207,22 @@ TEST(HostBoardReliability, KilledAnywhereInAnAdventureTheBoardResumesAndGrantsOn
             EXPECT_EQ(std::stoi(m[2]), before.inBattle ? before.battleStep : before.current);
             EXPECT_EQ(m[3].str(), before.kinds);
             ++resumesChecked;
+            if (before.inBattle) {
+                // The same battle again, from the HP stored when it began.
+                static const std::regex fought(R"(BattleLayer: enemy party (\d+) against a party of HP ([0-9,]+))");
+                std::smatch f;
+                EXPECT_NE(m.suffix().str().find(" in a battle"), std::string::npos);
+                if (std::regex_search(output, f, fought)) {
+                    EXPECT_EQ(std::stoi(f[1]), before.enemyParty);
+                    std::stringstream in(f[2].str());
+                    std::size_t i = 0;
+                    for (std::string part; std::getline(in, part, ','); ++i) {
+                        ASSERT_LT(i, before.hp.size());
+                        EXPECT_EQ(std::stoi(part), before.hp[i]) << "member " << i;
+                    }
+                    ++battlesResumed;
+                }
+            }
         }
 
         marrowdin::Database save((data / "game.sqlite3").string());
@@ -238,10 +262,13 @@ TEST(HostBoardReliability, KilledAnywhereInAnAdventureTheBoardResumesAndGrantsOn
             EXPECT_FALSE(after.kinds.empty());
         }
     }
-    std::printf("%d kills (%d after a commit), %d resumes checked, %zu finds, %zu commits\n", kills, afterCommit,
-                resumesChecked, granted.size(), all.size());
+    std::printf("%d kills (%d after a commit), %d resumes checked (%d in a battle), %zu finds, %zu commits\n", kills,
+                afterCommit, resumesChecked, battlesResumed, granted.size(), all.size());
     EXPECT_GE(resumesChecked, 5) << "the board was resumed after kills";
+    EXPECT_GE(battlesResumed, 1) << "a kill in the middle of a battle was resumed";
     EXPECT_GE(granted.size(), 3u) << "the runs found items";
     EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const Commit& c) { return c.what == "goal"; }))
         << "an adventure reached its goal";
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const Commit& c) { return c.what == "battle"; }))
+        << "a battle was fought";
 }

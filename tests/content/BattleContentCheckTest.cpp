@@ -34,6 +34,9 @@ std::map<std::string, std::string> fightingWorld() {
         {"skill.tsv", "id\tchara_id\tlevel\tname\ttype\ttarget\n1\t1\t1\tHit\tdamage\t1\n"},
         {"enemy.tsv", "id\tname\thp\tatk_type\tsprite_name\n1\tSlime\t20\tnormal\tslime\n"},
         {"enemy_party.tsv", "id\tenemy_id1\tenemy_id2\tenemy_id3\ttype\n1\t1\t0\t0\t\n"},
+        {"enemy_reward.tsv",
+         "id\tenemy_id\tprobability\ttype\tvalue1\tvalue2\tvalue3\n1\t1\t100\titem\t11\t1\t50\n"
+         "2\t1\t1\tmagic_item\t1\t0\t0\n8\t1\t10\tcompanion\t1\t1\t0\n"},
     };
 }
 
@@ -68,6 +71,13 @@ TEST(BattleContentCheck, NamesEveryRowABattleCouldNotUse) {
          {{"enemy.tsv", "2\tHusk\t0\tkick\t\n"}, {"enemy_party.tsv", "2\t1\t9\t0\tboss\n3\t0\t1\t0\t\n"}},
          {"enemy 2 has no HP", "enemy attack type \"kick\"", "enemy 2 has no picture",
           "enemy party 2 names enemy 9", "enemy party 3 names enemy 0"}},
+        {"drops of a missing enemy, of no chance or certainty beyond 100, of no kind or no item",
+         {{"enemy_reward.tsv", "3\t9\t50\tmoney\t10\t0\t0\n4\t1\t0\tmoney\t10\t0\t0\n"
+                               "5\t1\t101\tmoney\t10\t0\t0\n6\t1\t50\tgold\t10\t0\t0\n"
+                               "7\t1\t50\titem\t99\t1\t50\n"}},
+         {"enemy_reward.tsv:5: enemy reward 3 belongs to enemy 9", "enemy reward 4 drops with probability 0",
+          "enemy reward 5 drops with probability 101", "enemy reward kind \"gold\" gives nothing",
+          "enemy_reward.tsv:9: enemy reward names item 99"}},
     };
     const testsupport::TempDir dir("battle-content-check");
     contenttest::expectContentCheck(dir.path(), fightingWorld(), cases);

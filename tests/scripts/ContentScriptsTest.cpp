@@ -68,6 +68,27 @@ TEST_F(RunnerTest, FirstAlchemyScriptFollowsTheScreensHooksToTheShop) {
     EXPECT_EQ(index->getIndex(), layer::IndexMyShop);
 }
 
+TEST_F(RunnerTest, BattleTutorialFollowsTheCommandWindowThenClearsItsStep) {
+    auto recorder = Recorder::listen({ScriptRunner::kFinishEvent});
+    ASSERT_TRUE(ScriptRunner::shared()->runText("battle_tutorial", contentScript("battle_tutorial")))
+        << ScriptRunner::shared()->getLastError();
+    // Closing the first message, or a window closed before one was opened, ends nothing.
+    messagesEnd();
+    hook(2);
+    messagesEnd();
+    EXPECT_TRUE(ScriptRunner::shared()->isRunning());
+    hook(3);
+    hook(2);  // a second member's window: the lesson is over
+    EXPECT_EQ(log.shown, (std::vector<std::string>{"tutorial.battle", "tutorial.battle_command",
+                                                   "tutorial.battle_fight"}));
+    EXPECT_FALSE(model::_UserTutorial::isClear(17));
+    messagesEnd();
+    EXPECT_FALSE(ScriptRunner::shared()->isRunning());
+    EXPECT_TRUE(model::_UserTutorial::isClear(17));
+    testsupport::runFrames(1);
+    EXPECT_EQ(recorder->count(ScriptRunner::kFinishEvent), 1);
+}
+
 TEST_F(RunnerTest, DialogueOnlyScriptsFinishWhenTheirMessagesEnd) {
     const std::pair<const char*, const char*> cases[] = {{"alchemy_tutorial_one", "tutorial.alchemy_one"},
                                                          {"alchemy_tutorial_one_2", "tutorial.alchemy_one_2"},
@@ -251,6 +272,8 @@ TEST_F(RunnerTest, TheFirstBattleHandsTheBoardBackToItsLessonWhichEndsAtTheGoal)
     ASSERT_TRUE(ScriptRunner::shared()->run("adventure_map_tutorial_one"));
     hook(2);
     ASSERT_TRUE(ScriptRunner::shared()->run("battle_tutorial"));
+    hook(2);
+    hook(3);
     log.shown.clear();
     messagesEnd();
     testsupport::runFrames(1);
@@ -267,6 +290,8 @@ TEST_F(RunnerTest, TheFirstBattleHandsTheBoardBackToItsLessonWhichEndsAtTheGoal)
 
     // Another board's first battle (the board's lesson long over) finishes as usual.
     ASSERT_TRUE(ScriptRunner::shared()->run("battle_tutorial"));
+    hook(2);
+    hook(3);
     messagesEnd();
     testsupport::runFrames(1);
     ASSERT_EQ(recorder->count(ScriptRunner::kFinishEvent), 2);

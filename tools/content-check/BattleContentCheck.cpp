@@ -1,5 +1,6 @@
 #include "ContentCheck.h"
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -15,6 +16,16 @@ const std::set<std::string> kSlots = {"weapon", "shield", "head",     "armor",
                                       "arm",    "shoes",  "ornament", "item"};
 const std::set<std::string> kAttackTypes = {"normal", "magic"};
 const std::set<std::string> kSkillTypes = {"damage", "boost", "eboost", "heal", "recover", "cut"};
+const std::set<std::string> kRewardKinds = {"item",          "money",       "companion",  "fairy",     "shop_ext",
+                                            "shop_item_ext", "city_object", "map_object", "magic_item"};
+
+/// The effect documents beside a data folder of the content tree ("content/master/data" →
+/// "content/layouts/alchemy/battle/effect"); empty for a folder outside such a tree.
+std::filesystem::path effectFolder(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path layouts = dataFolder.parent_path().parent_path() / "layouts";
+    if (!std::filesystem::is_directory(layouts)) return {};
+    return layouts / "alchemy" / "battle" / "effect";
+}
 
 }  // namespace
 
@@ -66,6 +77,15 @@ void ContentCheck::checkBattle(std::vector<std::string>& problems) const {
         if (row.integer("level") < 1 || row.integer("level") > 100)
             problems.push_back(where(row) + "skill " + row.get("id") +
                                " is learned at a level no one reaches");
+        // An effect without its document would end the skill at once, unseen.
+        const std::string effect = row.get("effect");
+        if (!effect.empty() && effect != "none")
+            for (const std::filesystem::path& folder : folders_) {
+                const std::filesystem::path effects = effectFolder(folder);
+                if (!effects.empty() && !std::filesystem::exists(effects / (effect + ".json")))
+                    problems.push_back(where(row) + "skill effect \"" + effect + "\" has no layout battle/effect/" +
+                                       effect);
+            }
     }
 
     std::set<long long> enemies;
@@ -77,6 +97,19 @@ void ContentCheck::checkBattle(std::vector<std::string>& problems) const {
                                "\" is neither normal nor magic");
         if (row.get("sprite_name").empty())
             problems.push_back(where(row) + "enemy " + row.get("id") + " has no picture");
+    }
+    for (const TableRow& row : loadTableRows(folders_, "enemy_reward")) {
+        if (!enemies.count(row.integer("enemy_id")))
+            problems.push_back(where(row) + "enemy reward " + row.get("id") + " belongs to enemy " +
+                               row.get("enemy_id") + ", which does not exist");
+        const long long p = row.integer("probability");
+        if (p < 1 || p > 100)
+            problems.push_back(where(row) + "enemy reward " + row.get("id") + " drops with probability " +
+                               row.get("probability") + ", not 1 to 100");
+        if (!kRewardKinds.count(row.get("type")))
+            problems.push_back(where(row) + "enemy reward kind \"" + row.get("type") + "\" gives nothing");
+        else if (row.get("type") == "item" && !names_.count(row.integer("value1")))
+            problems.push_back(where(row) + "enemy reward names " + itemName(row.integer("value1")));
     }
     for (const TableRow& row : loadTableRows(folders_, "enemy_party"))
         for (const char* place : {"enemy_id1", "enemy_id2", "enemy_id3"}) {
