@@ -8,8 +8,13 @@
 local chosen = false
 local finished = false
 
+-- The battle layer and the header it raises stand above the screen's message boxes, so each
+-- box is raised over them.
+local kOverBattle = 250
+
 function main()
     showMessage("tutorial.battle")
+    setMsgBoxZOrder(kOverBattle)
 end
 
 function onCall(step)
@@ -18,9 +23,11 @@ function onCall(step)
     end
     if step == 2 and not chosen then
         showMessage("tutorial.battle_command")
+        setMsgBoxZOrder(kOverBattle)
     elseif step == 3 and not chosen then
         chosen = true
         showMessage("tutorial.battle_fight")
+        setMsgBoxZOrder(kOverBattle)
     end
 end
 
