@@ -5,8 +5,17 @@
 local chosen = false
 local finished = false
 
+-- The battle lies over the board above the message boxes' usual place: each message is brought in
+-- front of it, or it would wait unseen behind the fighters.
+local kInFrontOfTheBattle = 300
+
+local function say(key)
+    showMessage(key)
+    setMsgBoxZOrder(kInFrontOfTheBattle)
+end
+
 function main()
-    showMessage("tutorial.battle")
+    say("tutorial.battle")
 end
 
 function onCall(step)
@@ -14,10 +23,10 @@ function onCall(step)
         return
     end
     if step == 2 and not chosen then
-        showMessage("tutorial.battle_command")
+        say("tutorial.battle_command")
     elseif step == 3 and not chosen then
         chosen = true
-        showMessage("tutorial.battle_fight")
+        say("tutorial.battle_fight")
     end
 end
 
