@@ -294,7 +294,9 @@ TEST_P(OpeningScreens, TheStoryTypesWholeCharactersAndAnswersTapsByItsState) {
     for (int frame = 0; frame < 600 && text->isTyping(); ++frame) {
         LaunchedGame::step();
         if (text->getPosition() != last) {
-            if (steps == 0) EXPECT_GE(frame, 58) << "typing waits a second after the widget is shown";
+            if (steps == 0) {
+                EXPECT_GE(frame, 58) << "typing waits a second after the widget is shown";
+            }
             ++steps;
             last = text->getPosition();
             const std::string shown = text->getText()->getString();

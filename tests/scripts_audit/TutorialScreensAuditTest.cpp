@@ -223,7 +223,9 @@ TEST_P(TutorialScreensAudit, TheFirstSettingOutIsGuidedFromTheMapToTheBoard) {
     clearTutorials({1, 2, 4, 5, 6, 7, 8});
     {
         marrowdin::Transaction hiring(player());
-        if (!model::_UserCompanion::get(1)) ASSERT_TRUE(model::_UserCompanion::add(model::_Companion::findOne(1), 1));
+        if (!model::_UserCompanion::get(1)) {
+            ASSERT_TRUE(model::_UserCompanion::add(model::_Companion::findOne(1), 1));
+        }
         hiring.commit();
     }
     auto* map = go<scene::AdventureScene>("adventure");
