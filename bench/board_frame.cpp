@@ -4,6 +4,9 @@
 #include <random>
 #include <string>
 
+#include "Event/Event.h"
+#include "Event/EventManager.h"
+#include "Layer/BattleLayer.h"
 #include "Manager/DataManager.h"
 #include "Mapping/Transaction.h"
 #include "Model/GlobalEntity.h"
@@ -92,7 +95,7 @@ void BM_EmptySceneFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 
 // One frame of the board while the party throws and jumps on (with the start effects of its
-// battles); the board is set back to its first step, outside the timing, before the goal.
+// battles, which are then taken away); the board is set back to its first step, outside the timing, before the goal.
 void BM_BoardFrameWhileMoving(benchmark::State& state) {
     setUpOnce();
     resetDirector();
@@ -102,7 +105,7 @@ void BM_BoardFrameWhileMoving(benchmark::State& state) {
         return;
     }
     const int last = static_cast<int>(board->getSteps().size()) - 1;
-    long frames = 0, throws = 0;
+    long frames = 0, throws = 0, battles = 0;
     for (auto _ : state) {
         if (board->isDiceEnabled()) {
             board->onDrawDice();
@@ -110,6 +113,15 @@ void BM_BoardFrameWhileMoving(benchmark::State& state) {
         }
         Director::getInstance().step(1.0f / 60);
         ++frames;
+        if (platform::Node* battle = board->getBattleLayer()) {
+            // The battle itself is bench_battle_frame's: it is taken away, outside the timing, as
+            // if won, and the party moves on.
+            state.PauseTiming();
+            battle->removeFromParent();
+            event::EventManager::sharedManager()->sendEvent(event::Event::make(layer::BattleLayer::kBattleFinish));
+            ++battles;
+            state.ResumeTiming();
+        }
         if (board->getTargetIndex() >= last - 1) {
             state.PauseTiming();
             board = enterBoard();
@@ -117,6 +129,7 @@ void BM_BoardFrameWhileMoving(benchmark::State& state) {
         }
     }
     state.counters["throws"] = static_cast<double>(throws);
+    state.counters["battles"] = static_cast<double>(battles);
     state.counters["party"] = static_cast<double>(board ? board->getParty().size() : 0);
     state.counters["steps"] = last + 1;
 }

@@ -8,13 +8,17 @@
 local chosen = false
 local finished = false
 
--- The battle layer and the header it raises stand above the screen's message boxes, so each
--- box is raised over them.
-local kOverBattle = 250
+-- The battle lies over the board above the message boxes' usual place: each message is brought in
+-- front of it, or it would wait unseen behind the fighters.
+local kInFrontOfTheBattle = 300
+
+local function say(key)
+    showMessage(key)
+    setMsgBoxZOrder(kInFrontOfTheBattle)
+end
 
 function main()
-    showMessage("tutorial.battle")
-    setMsgBoxZOrder(kOverBattle)
+    say("tutorial.battle")
 end
 
 function onCall(step)
@@ -22,12 +26,10 @@ function onCall(step)
         return
     end
     if step == 2 and not chosen then
-        showMessage("tutorial.battle_command")
-        setMsgBoxZOrder(kOverBattle)
+        say("tutorial.battle_command")
     elseif step == 3 and not chosen then
         chosen = true
-        showMessage("tutorial.battle_fight")
-        setMsgBoxZOrder(kOverBattle)
+        say("tutorial.battle_fight")
     end
 end
 

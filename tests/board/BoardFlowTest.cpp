@@ -3,12 +3,17 @@
 // party moves on; lost: it retires), the goal and a retreat end the adventure, and a stored board
 // (also a damaged one, or one left in a battle) resumes where it stopped.
 #include <cstdlib>
+#include <functional>
 
 #include "BoardFixture.h"
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Layer/BattleLayer.h"
 #include "Layer/RewardDialogLayer.h"
+#include "Manager/MessageBoxManager.h"
+#include "UI/MessageBox.h"
+#include "Util/ScriptMessageBoxes.h"
+#include "Util/ScriptRunner.h"
 #include "Mapping/Transaction.h"
 #include "Model/_AreaStep.h"
 #include "Model/_UserArea.h"
@@ -179,6 +184,88 @@ TEST_F(BoardFlow, AnEnemyStepOpensTheBattleAndAfterAVictoryThePartyMovesOn) {
     EXPECT_EQ(areaRow(1)->in_adventure, 1) << "the adventure goes on";
     throwDie(board);
     EXPECT_TRUE(runUntil([&] { return board->getCurrentIndex() > 8; })) << "the party moves on past the enemy";
+}
+
+TEST_F(BoardFlow, MonstersMetOnTheWayAreFoughtThenThePartyWalksOnToWhereTheDieSentIt) {
+    model::_UserTutorial::clear(AdventureMapScene::kBattleTutorial);  // lesson 10 open: the die shows 6
+    setOut(1, {1});
+    AdventureMapScene* board = enter();
+    ASSERT_NE(board, nullptr);
+    // Monsters wait on step 2 for sure.
+    const model::_AreaStep::ptr& ambush = board->getSteps()[2];
+    ASSERT_TRUE(ambush->isStep());
+    ASSERT_FALSE(ambush->isEnemyStep());
+    ambush->enemy_probability = 100;
+    ambush->enemy_group_id = 1;
+    throwDie(board);
+    ASSERT_TRUE(runUntil([&] { return board->getBattleLayer() != nullptr; }));
+    EXPECT_EQ(board->getCurrentIndex(), 2);
+    EXPECT_EQ(board->getTargetIndex(), 6);
+    const model::_UserBattle::ptr row = model::_UserBattle::get();
+    EXPECT_EQ(row->step_index, 2);
+    EXPECT_EQ(row->next_step, 6) << "a restart would walk on to the same target";
+    ASSERT_TRUE(playBattle(board));
+    EXPECT_EQ(model::_UserBattle::get()->in_battle, 0);
+    EXPECT_TRUE(runUntil([&] { return board->getCurrentIndex() == 6; })) << "the party walks on after the victory";
+}
+
+TEST_F(BoardFlow, TheFirstBattlesLessonSpeaksInFrontOfTheBattleAndIsClearedByPlayingIt) {
+    model::_UserTutorial::clear(AdventureMapScene::kTutorial);  // the board's lesson is done, the battle's is not
+    ASSERT_FALSE(model::_UserTutorial::isClear(AdventureMapScene::kBattleTutorial));
+    // The game's message boxes, as the start-up installs them; taken away again at the end.
+    util::ScriptMessageBoxes::install();
+    struct Uninstall {
+        ~Uninstall() {
+            util::ScriptRunner::shared()->setMessagePresenter({});
+            manager::MessageBoxManager::sharedManager()->clear();
+            manager::MessageBoxManager::sharedManager()->setModal(true);
+        }
+    } uninstall;
+    setOut(1, {1});
+    storeBoard(1, "0,0,0,0,0,0,0,0,3,0,0,1", 7, "");
+    AdventureMapScene* board = enter();
+    ASSERT_NE(board, nullptr);
+    throwDie(board);
+    ASSERT_TRUE(runUntil([&] {
+        return board->getBattleLayer() && !board->getChildByTag(AdventureMapScene::kBattleEffectTag);
+    }));
+    platform::RefPtr<layer::BattleLayer> battle(board->getBattleLayer());
+    manager::MessageBoxManager* boxes = manager::MessageBoxManager::sharedManager();
+    // A message the player can see: in front of the battle, then read with taps on it.
+    auto readMessage = [&](const char* key) {
+        TestHarness::step(10);
+        ASSERT_FALSE(boxes->isEnded()) << key;
+        EXPECT_EQ(boxes->getGroupKey(), key);
+        platform::Node* front = boxes->getBoxes().back().get();
+        while (front->getParent() && front->getParent() != board) front = front->getParent();
+        ASSERT_EQ(front->getParent(), board);
+        EXPECT_GT(front->getZOrder(), battle->getZOrder()) << key << " is not hidden behind the battle";
+        for (int taps = 0; taps < 10 && !boxes->isEnded(); ++taps) {
+            TestHarness::tap(boxes->getBoxes().back().get());
+            TestHarness::step(30);
+        }
+        EXPECT_TRUE(boxes->isEnded()) << key << " was read with taps";
+    };
+    readMessage("tutorial.battle");
+    // The first button in drawing order (in the command window: Attack).
+    std::function<platform::ControlButton*(platform::Node*)> firstButton = [&](platform::Node* root) {
+        if (!root) return static_cast<platform::ControlButton*>(nullptr);
+        if (auto* b = platform::dyncast<platform::ControlButton>(root)) return b;
+        for (const auto& c : root->getChildren())
+            if (platform::ControlButton* b = firstButton(c.get())) return b;
+        return static_cast<platform::ControlButton*>(nullptr);
+    };
+    TestHarness::tap(firstButton(battle->getParty()[0]->getCommandNode()));
+    TestHarness::step(2);
+    ASSERT_NE(battle->getCommandWindow(), nullptr);
+    readMessage("tutorial.battle_command");
+    TestHarness::tap(firstButton(battle->getCommandWindow()));  // Attack
+    TestHarness::step(2);
+    EXPECT_EQ(battle->getCommandWindow(), nullptr);
+    readMessage("tutorial.battle_fight");
+    EXPECT_TRUE(model::_UserTutorial::isClear(AdventureMapScene::kBattleTutorial)) << "the lesson is over";
+    ASSERT_TRUE(playBattle(board));
+    EXPECT_TRUE(runUntil([&] { return board->isDiceEnabled(); }));
 }
 
 TEST_F(BoardFlow, ADefeatAndRetiringEndTheAdventureBackOnTheWorldMap) {

@@ -118,13 +118,13 @@ bool contains(const std::string& list, int index) {
 }
 
 // Set out into Forest Edge with Bram (or walk back into the adventure under way), then throw (the
-// same place is the battle's Fight), close the reward window and the lesson's message, and the
-// battle result's OK, over and over.
+// same place is the battle's Fight), close the reward window and the lesson's message, the battle
+// result's OK and, after a defeat, give up, over and over.
 void writeTaps(const fs::path& file) {
     std::ofstream out(file);
     out << "20 tap 115 353\n40 tap 160 358\n60 tap 160 358\n80 tap 210 127\n100 tap 225 180\n";
     for (int t = 160; t < 20000; t += 30) out << t << " tap 262 90\n" << t + 10 << " tap 160 188\n" << t + 20 << " tap 100 30\n"
-                                   << t + 25 << " tap 160 86\n";
+                                   << t + 25 << " tap 160 86\n" << t + 28 << " tap 95 180\n";
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ TEST(HostBoardReliability, KilledAnywhereInAnAdventureTheBoardResumesAndGrantsOn
     for (int i = 0; i < 5; ++i) plan.push_back(-std::uniform_int_distribution<int>(30, 400)(random));
 
     std::set<std::tuple<int, int, int>> granted;  // (area, clears, step) of every reported find
-    int reportedPieces = 0, resumesChecked = 0, battlesResumed = 0, afterCommit = 0, kills = 0;
+    int reportedPieces = 0, resumesChecked = 0, battlesResumed = 0, afterCommit = 0, kills = 0, ranOut = 0;
     std::vector<Commit> all;
     for (int killAt : plan) {
         Board before;
@@ -182,18 +182,26 @@ TEST(HostBoardReliability, KilledAnywhereInAnAdventureTheBoardResumesAndGrantsOn
         const std::size_t offset = fileSize(log);
         const int pid = start("20000");
         ASSERT_GT(pid, 0);
+        int status = 0;
+        bool ended = false;  // the host ran all its frames (a long battle) before the commit came
         if (killAt > 0) {
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (commits(readFrom(log, offset)).size() < static_cast<std::size_t>(killAt) &&
-                   std::chrono::steady_clock::now() < limit)
+                   std::chrono::steady_clock::now() < limit && !ended) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
+                ended = waitpid(pid, &status, WNOHANG) == pid;
+            }
             ++afterCommit;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(-killAt));
         }
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        // A reaped process's id may belong to another by now: only a running host is killed.
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        } else {
+            ++ranOut;
+        }
         ++kills;
         SCOPED_TRACE("kill " + std::to_string(kills) + (killAt > 0 ? " after commit " + std::to_string(killAt)
                                                                      : " after " + std::to_string(-killAt) + " ms"));
@@ -232,6 +240,12 @@ TEST(HostBoardReliability, KilledAnywhereInAnAdventureTheBoardResumesAndGrantsOn
         const Board after = readBoard(save);
 
         for (const Commit& c : commits(output)) {
+            if (c.what == "kinds") {
+                // A new board: after a retirement the area's next adventure has the same clear
+                // count, so what the retired one found and stood on no longer applies.
+                std::erase_if(all, [&](const Commit& o) { return o.area == c.area && o.clears == c.clears; });
+                std::erase_if(granted, [&](const auto& g) { return std::get<0>(g) == c.area && std::get<1>(g) == c.clears; });
+            }
             all.push_back(c);
             if (c.what != "find" && c.what != "goal") continue;
             EXPECT_TRUE(granted.insert({c.area, c.clears, c.step}).second)
@@ -259,11 +273,17 @@ TEST(HostBoardReliability, KilledAnywhereInAnAdventureTheBoardResumesAndGrantsOn
                 if (!part.empty()) {
                     EXPECT_TRUE(seen.insert(std::stoi(part)).second) << "step " << part << " taken twice";
                 }
-            EXPECT_FALSE(after.kinds.empty());
+            // Killed between setting out and the board's first commit, the adventure has no kinds
+            // yet; the board draws them on entry. Nothing may have been taken on such a board.
+            if (after.kinds.empty()) {
+                EXPECT_TRUE(after.got.empty()) << "steps taken on a board without kinds";
+                EXPECT_EQ(after.current, 0);
+            }
         }
     }
-    std::printf("%d kills (%d after a commit), %d resumes checked (%d in a battle), %zu finds, %zu commits\n", kills,
-                afterCommit, resumesChecked, battlesResumed, granted.size(), all.size());
+    std::printf("%d runs (%d ran out of frames first, %d killed after a commit), %d resumes checked (%d in a battle), "
+                "%zu finds, %zu commits\n",
+                kills, ranOut, afterCommit - ranOut, resumesChecked, battlesResumed, granted.size(), all.size());
     EXPECT_GE(resumesChecked, 5) << "the board was resumed after kills";
     EXPECT_GE(battlesResumed, 1) << "a kill in the middle of a battle was resumed";
     EXPECT_GE(granted.size(), 3u) << "the runs found items";
