@@ -12,8 +12,8 @@
 namespace myui {
 
 namespace {
-// The reputation figure has no rule yet; the label says so.
-constexpr const char* kReputationText = "(未実装)";
+// The reputation figure has no rule yet; the label says so, in the player's language.
+constexpr const char* kReputationKey = "myshop.report.reputation";
 constexpr const char* kNoNextLevel = "-";
 }  // namespace
 
@@ -40,7 +40,7 @@ void ShopSellInfoDialog::setup(const Figures& figures) {
     setText(prevNum_, std::to_string(figures.prevNum));
     setText(nextNum_, figures.hasNextLevel ? std::to_string(figures.nextNum) : kNoNextLevel);
     setText(nextVisitor_, figures.hasNextLevel ? std::to_string(figures.nextVisitor) : kNoNextLevel);
-    setText(reputation_, kReputationText);
+    setText(reputation_, model::_SystemText::get(kReputationKey));
     if (okButton_ && figures.prevPrice > 0)
         okButton_->setTitleForState(model::_SystemText::get("myshop.report.button.resv"), platform::ControlState::Normal);
 }

@@ -287,7 +287,7 @@ TEST_F(ShopScreen, AReportWithNothingSoldKeepsItsButtonAndShowsTheNextLevel) {
     EXPECT_EQ(report->getLabel("totalPrice")->getString(), "0 G");
     EXPECT_EQ(report->getLabel("nextNum")->getString(), "30");
     EXPECT_EQ(report->getLabel("nextVisitor")->getString(), "20");
-    EXPECT_EQ(report->getLabel("reputation")->getString(), "(未実装)");
+    EXPECT_EQ(report->getLabel("reputation")->getString(), "(coming soon)");
     const int money = model::_User::get()->money;
     TestHarness::tap(report->getOkButton());
     TestHarness::step();
