@@ -544,12 +544,16 @@ void BattleLayer::onSkillFinish() {
     BattleChara* caster = skillCaster_;
     skillCaster_ = nullptr;
     skillTarget_ = nullptr;
-    if (!caster) {
+    stepBack(caster);
+}
+
+void BattleLayer::stepBack(BattleChara* fighter) {
+    if (!fighter) {
         onBattleNext();
         return;
     }
-    caster->noAction();
-    platform::Node* place = placeOf(caster);
+    fighter->noAction();
+    platform::Node* place = placeOf(fighter);
     if (!place) {
         onBattleNext();
         return;
@@ -590,19 +594,7 @@ void BattleLayer::useItemAttack(BattleChara* user) {
 void BattleLayer::onUseItemFinish() {
     BattleChara* user = itemUser_;
     itemUser_ = nullptr;
-    if (!user) {
-        onBattleNext();
-        return;
-    }
-    user->noAction();
-    platform::Node* place = placeOf(user);
-    if (!place) {
-        onBattleNext();
-        return;
-    }
-    platform::RefPtr<BattleLayer> keep(this);
-    place->runAction(platform::Sequence::create({platform::MoveBy::create(kLiftSeconds, platform::Point(0, -kLift)),
-                                                 platform::CallFunc::create([this, keep] { onBattleNext(); })}));
+    stepBack(user);
 }
 
 void BattleLayer::onEffectDone() {

@@ -162,6 +162,8 @@ private:
     void onSkillFinish();
     void useItemAttack(model::BattleChara* user);
     void onUseItemFinish();
+    /// The fighter that stepped forward to act goes back to its place; then the next one acts.
+    void stepBack(model::BattleChara* fighter);
     void onEffectDone();
     void onBattleAnimationFinish();
     void tryFinishTurn();
