@@ -97,15 +97,6 @@ protected:
         for (int n : steps) model::_UserTutorial::clear(n);
         clearing.commit();
     }
-    // The mission dialog's reward entry gives a name 90 points before its count; the wand of
-    // mission 28 is longer and touches the count. That is the dialog's entry layout, not the
-    // tutorial's, and is left to it: only the name labels of reward entries are left out here.
-    void ignoreLongRewardNames(layer::MissionInfoDialog* dialog) {
-        platform::Node* rewards = findNamed(dialog, "rewardRoot");
-        ASSERT_NE(rewards, nullptr);
-        for (const auto& entry : rewards->getChildren())
-            if (platform::Node* name = findNamed(entry.get(), "name")) launch_.audit().ignore(name);
-    }
     static std::string showing() { return MessageBoxManager::sharedManager()->getGroupKey(); }
     /// Taps through the shown messages until another group shows or they end.
     static void readOn() {
@@ -169,7 +160,6 @@ TEST_P(TutorialScreensAudit, TheFirstMissionIsGuidedToTheEndOfTheMainTutorial) {
     // The giver's own story first, then the offer.
     for (int i = 0; i < 6 && !city->getMissionDialog(); ++i) readOn();
     ASSERT_NE(city->getMissionDialog(), nullptr);
-    ignoreLongRewardNames(city->getMissionDialog());
     EXPECT_EQ(showing(), "tutorial.mission_offer");
     audit("city: first mission, the offer with Rina's advice");
     TestHarness::tap(city->getMissionDialog()->getOkButton());
@@ -180,7 +170,6 @@ TEST_P(TutorialScreensAudit, TheFirstMissionIsGuidedToTheEndOfTheMainTutorial) {
     step();
     layer::MissionInfoDialog* delivery = city->getMissionDialog();
     ASSERT_NE(delivery, nullptr);
-    ignoreLongRewardNames(delivery);
     EXPECT_EQ(showing(), "tutorial.mission_deliver");
     audit("city: first mission, the delivery with Rina's advice");
     for (const auto& [orderId, window] : delivery->getOrderWindows()) {
