@@ -150,7 +150,9 @@ PicturePlan PicturePlan::fromData(const std::vector<std::filesystem::path>& fold
     }
     for (const auto& row : rowsOf(folders, "area")) {
         int id = toInt(get(row, "id"));
-        plan.add(a + format("base/adventure_map_%d.png", id), PictureKind::Background, 320, 480, get(row, "name"), 60 + id);
+        // No name on it: the board's title bar names the area, and the same picture lies behind the
+        // fighters in a battle.
+        plan.add(a + format("base/adventure_map_%d.png", id), PictureKind::Background, 320, 480, "", 60 + id);
     }
     for (const auto& row : rowsOf(folders, "shop_level")) {
         int level = toInt(get(row, "level"));
