@@ -279,7 +279,12 @@ void LayoutReader::applyKind(Document& doc, Node* node, const NodeDescription& n
                 else
                     warn(doc, nodeDescription.place + "/file", "no image \"" + nodeDescription.file + "\"");
             }
-            if (nodeDescription.capInsets) sprite->setCapInsets(*nodeDescription.capInsets);
+            if (nodeDescription.capInsets) {
+                sprite->setCapInsets(*nodeDescription.capInsets);
+                if (sprite->getSpriteFrame() && !sprite->capInsetsFit())
+                    warn(doc, nodeDescription.place + "/capInsets",
+                         "the cap insets reach outside the picture; its middle third is stretched instead");
+            }
             if (nodeDescription.preferredSize) sprite->setPreferredSize(nodeDescription.preferredSize->resolve(parentSize));
             break;
         }

@@ -61,8 +61,15 @@ void Scale9Sprite::setContentSize(const Size& size) {
     Node::setContentSize(size);
 }
 
+bool Scale9Sprite::capInsetsFit() const {
+    if (!(capInsets_.size.width > 0 && capInsets_.size.height > 0)) return true;
+    const Size o = getOriginalSize();
+    return capInsets_.getMinX() >= 0 && capInsets_.getMinY() >= 0 && capInsets_.getMaxX() <= o.width &&
+           capInsets_.getMaxY() <= o.height;
+}
+
 Rect Scale9Sprite::getCapInsets() const {
-    if (capInsets_.size.width > 0 && capInsets_.size.height > 0) return capInsets_;
+    if (capInsets_.size.width > 0 && capInsets_.size.height > 0 && capInsetsFit()) return capInsets_;
     const Size o = getOriginalSize();
     return {o.width / 3, o.height / 3, o.width / 3, o.height / 3};
 }

@@ -36,8 +36,11 @@ public:
     void setContentSize(const Size& size) override;
     const Size& getPreferredSize() const { return getContentSize(); }
     void setCapInsets(const Rect& insets) { capInsets_ = insets; }
-    /// The insets in use (the middle third when none were set).
+    /// The insets in use: the middle third when none were set or when the set ones do not lie
+    /// inside the picture (cut there, the edge slices would sample outside it).
     Rect getCapInsets() const;
+    /// True when no insets were set or the set ones lie inside the picture.
+    bool capInsetsFit() const;
 
 protected:
     Scale9Sprite();

@@ -175,6 +175,26 @@ TEST_F(ResourcesTest, NineSliceKeepsItsPreferredSizeAcrossPictureChanges) {
     EXPECT_EQ(s->getOriginalSize(), Size(40, 16));
 }
 
+// Insets that reach past the picture would cut edge slices outside it (drawn as smeared texels);
+// the middle third serves instead.
+TEST_F(ResourcesTest, NineSliceInsetsOutsideThePictureFallBackToTheMiddleThird) {
+    write("frame.png", pngHeader(48, 48));
+    struct Case {
+        Rect insets;
+        bool fits;
+    };
+    const Case cases[] = {
+        {Rect(12, 12, 24, 24), true},  {Rect(0, 0, 48, 48), true},    {Rect(12, 12, 40, 40), false},
+        {Rect(-1, 12, 24, 24), false}, {Rect(12, 30, 24, 24), false},
+    };
+    for (const Case& c : cases) {
+        Scale9Sprite* s = Scale9Sprite::create("frame.png", Rect(), c.insets);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->capInsetsFit(), c.fits) << c.insets.origin.x << "," << c.insets.origin.y;
+        EXPECT_EQ(s->getCapInsets(), c.fits ? c.insets : Rect(16, 16, 16, 16));
+    }
+}
+
 TEST(LabelEstimate, HeadlessSizeIsDeterministic) {
     struct Case {
         const char* text;
