@@ -1,11 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "Layer/BattleLayer.h"
+#include "FreshPlayer.h"
 #include "Manager/DataManager.h"
 #include "Mapping/Transaction.h"
 #include "Model/BattleChara.h"
@@ -16,7 +15,6 @@
 #include "platform/app/Director.h"
 #include "platform/app/View.h"
 #include "platform/base/RefPtr.h"
-#include "platform/files/FileUtils.h"
 #include "platform/scene/Scene.h"
 
 using namespace platform;
@@ -31,13 +29,7 @@ void setUpOnce() {
     static bool ready = false;
     if (ready) return;
     ready = true;
-    std::random_device random;
-    static const std::filesystem::path writable =
-        std::filesystem::temp_directory_path() / ("alchemy-bench-battle-" + std::to_string(random()));
-    std::filesystem::create_directories(writable);
-    FileUtils::shared().setSearchPaths({std::string(ALCHEMY_BINARY_DIR) + "/assets/resources-small/"});
-    FileUtils::shared().setWritablePath(writable.string() + "/");
-    model::_User::checkAndCreate();
+    bench::useFreshPlayer("battle");
     marrowdin::Transaction done(manager::DataManager::sharedManager()->getGameDataConnection());
     for (int id : kCompanions) model::_UserCompanion::add(model::_Companion::findOne(id), 1);
     model::_UserTutorial::clear(layer::BattleLayer::kBattleTutorial);

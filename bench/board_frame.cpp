@@ -1,12 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "Event/Event.h"
 #include "Event/EventManager.h"
 #include "Layer/BattleLayer.h"
+#include "FreshPlayer.h"
 #include "Manager/DataManager.h"
 #include "Mapping/Transaction.h"
 #include "Model/GlobalEntity.h"
@@ -18,7 +17,6 @@
 #include "Scene/AdventureMapScene.h"
 #include "platform/app/Director.h"
 #include "platform/app/View.h"
-#include "platform/files/FileUtils.h"
 #include "platform/scene/Scene.h"
 
 using namespace platform;
@@ -34,13 +32,7 @@ void setUpOnce() {
     static bool ready = false;
     if (ready) return;
     ready = true;
-    std::random_device random;
-    static const std::filesystem::path writable =
-        std::filesystem::temp_directory_path() / ("alchemy-bench-board-" + std::to_string(random()));
-    std::filesystem::create_directories(writable);
-    FileUtils::shared().setSearchPaths({std::string(ALCHEMY_BINARY_DIR) + "/assets/resources-small/"});
-    FileUtils::shared().setWritablePath(writable.string() + "/");
-    model::_User::checkAndCreate();
+    bench::useFreshPlayer("board");
     marrowdin::Transaction setOut(manager::DataManager::sharedManager()->getGameDataConnection());
     // The board's lessons would run scripts and fix the die.
     model::_UserTutorial::clear(scene::AdventureMapScene::kTutorial);

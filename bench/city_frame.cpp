@@ -1,9 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
+#include "FreshPlayer.h"
 #include "Manager/DataManager.h"
 #include "Mapping/Transaction.h"
 #include "Model/GlobalEntity.h"
@@ -12,7 +11,6 @@
 #include "Scene/CityScene.h"
 #include "platform/app/Director.h"
 #include "platform/app/View.h"
-#include "platform/files/FileUtils.h"
 #include "platform/scene/Scene.h"
 
 using namespace platform;
@@ -26,13 +24,7 @@ void setUpOnce() {
     static bool ready = false;
     if (ready) return;
     ready = true;
-    std::random_device random;
-    static const std::filesystem::path writable =
-        std::filesystem::temp_directory_path() / ("alchemy-bench-city-" + std::to_string(random()));
-    std::filesystem::create_directories(writable);
-    FileUtils::shared().setSearchPaths({std::string(ALCHEMY_BINARY_DIR) + "/assets/resources-small/"});
-    FileUtils::shared().setWritablePath(writable.string() + "/");
-    model::_User::checkAndCreate();
+    bench::useFreshPlayer("city");
     // The first walk's tutorial would hold the map still.
     marrowdin::Transaction done(manager::DataManager::sharedManager()->getGameDataConnection());
     model::_UserTutorial::clear(7);
