@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "Scene/BaseScene.h"
+#include "UI/EquipmentSelectWindow.h"
 #include "platform/base/Log.h"
 
 namespace myui {
@@ -16,9 +18,14 @@ AdventureHooks defaults() {
     hooks.showMessage = [](const std::string&) {};
     hooks.setMessagesModal = [](bool) {};
     hooks.setMessagesVisible = [](bool) {};
-    hooks.openEquipment = [](platform::Node*) {
-        PLATFORM_LOG_INFO("Adventure: the equipment window is not available yet");
-        return false;
+    // The party's equipment, as the alchemy screen opens it; the world map waits for its close.
+    hooks.openEquipment = [](platform::Node* parent) {
+        if (!parent) return false;
+        EquipmentSelectWindow* window = EquipmentSelectWindow::create();
+        if (!window || !window->getTabWindow()) return false;
+        window->setPosition(scene::BaseScene::getContentCenterWithoutMessageBox());
+        parent->addChild(window, 10);
+        return true;
     };
     return hooks;
 }

@@ -11,6 +11,9 @@
 #include "Layer/GlobalMenuLayer.h"
 #include "Scene/AdventureScene.h"
 #include "UI/AdventurePrepare.h"
+#include "UI/EquipmentSelectWindow.h"
+#include "UI/ScrollViewCustom.h"
+#include "UI/TabWindow.h"
 #include "platform/app/Director.h"
 #include "platform/base/Values.h"
 #include "platform/testing/TestHarness.h"
@@ -66,6 +69,32 @@ TEST_F(WorldMap, TappingADungeonClearsItsNewMarkAndOpensItsPreparation) {
     ASSERT_NE(prepare, nullptr);
     EXPECT_EQ(prepare->getDungeonId(), 1);
     EXPECT_EQ(prepare->getObject(), map->getMapObjectNode(kWhisperwood));
+}
+
+// Once the equipment lesson has begun, the map's equipment button opens the party's equipment and
+// the map scrolls again when it closes.
+TEST_F(WorldMap, TheEquipmentButtonOpensThePartysEquipment) {
+    setPlayer(300, 0, 21);
+    model::_UserTutorial::clear(scene::AdventureScene::kAdventureTutorial);
+    model::_UserTutorial::clear(scene::AdventureScene::kEquipmentTutorial);
+    // After the lesson itself (16), whose party list cannot be closed before it is done.
+    model::_UserTutorial::clear(scene::AdventureScene::kEquipmentTutorial + 1);
+    scene::AdventureScene* map = enter();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->getEquipmentButton(), nullptr);
+    ASSERT_TRUE(map->getEquipmentButton()->isVisible());
+    TestHarness::tap(map->getEquipmentButton());
+    TestHarness::step();
+    myui::EquipmentSelectWindow* window = nullptr;
+    for (const auto& child : map->getChildren())
+        if (auto* found = platform::dyncast<myui::EquipmentSelectWindow>(child.get())) window = found;
+    ASSERT_NE(window, nullptr) << "no party list on the map";
+    EXPECT_FALSE(map->getScrollView()->isTouchEnabled()) << "the map scrolls under the window";
+    ASSERT_NE(window->getTabWindow(), nullptr);
+    ASSERT_NE(window->getTabWindow()->getCancelButton(), nullptr);
+    TestHarness::tap(window->getTabWindow()->getCancelButton());
+    TestHarness::step(2);
+    EXPECT_TRUE(map->getScrollView()->isTouchEnabled());
 }
 
 TEST_F(WorldMap, ZoomStaysWithinItsLimits) {
