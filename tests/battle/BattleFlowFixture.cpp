@@ -115,10 +115,7 @@ void BattleFlowTest::SetUp() {
     stage_.start(
         folders().writable(),
         [] {
-            const std::vector<std::string> built = platform::FileUtils::shared().getSearchPaths();
-            std::vector<std::string> paths = {folders().searchPaths().front()};
-            paths.insert(paths.end(), built.begin(), built.end());
-            platform::FileUtils::shared().setSearchPaths(paths);
+            folders().putAheadOfSearchPaths();
             manager::DataManager::sharedManager()->getMasterDataConnection();
             manager::DataManager::sharedManager()->getGameDataConnection();
         },

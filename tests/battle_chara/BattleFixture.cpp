@@ -78,12 +78,7 @@ void BattleTest::SetUp() {
     stage_.start(
         folders().writable(),
         [] {
-            // The built folder the frame's resolution choice took (the small one for the design frame),
-            // behind the test's own database folder.
-            const std::vector<std::string> built = platform::FileUtils::shared().getSearchPaths();
-            std::vector<std::string> paths = {folders().searchPaths().front()};
-            paths.insert(paths.end(), built.begin(), built.end());
-            platform::FileUtils::shared().setSearchPaths(paths);
+            folders().putAheadOfSearchPaths();
             manager::DataManager::sharedManager()->getMasterDataConnection();
             manager::DataManager::sharedManager()->getGameDataConnection();
         },

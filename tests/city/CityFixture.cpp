@@ -99,9 +99,7 @@ marrowdin::Database& player() { return manager::DataManager::sharedManager()->ge
 
 void prepare() {
     // The test master first, then the picture folder the stage chose for its frame.
-    std::vector<std::string> paths = platform::FileUtils::shared().getSearchPaths();
-    paths.insert(paths.begin(), databases().assets().string() + "/");
-    platform::FileUtils::shared().setSearchPaths(paths);
+    databases().putAheadOfSearchPaths();
     platform::Clock::setUnixTime(kNow);
     testsupport::emptyPlayerTables(player(), kPlayerTables);
     model::_User::checkAndCreate();

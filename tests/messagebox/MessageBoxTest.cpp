@@ -262,9 +262,7 @@ TEST(MessageBoxAudit, ABoxIsReadableAndInsideTheScreen) {
         testsupport::HeadlessStage stage;
         stage.start(databases().writable(), [] {
             // The test master first, then the picture folder the stage chose for the frame.
-            std::vector<std::string> paths = platform::FileUtils::shared().getSearchPaths();
-            paths.insert(paths.begin(), databases().assets().string() + "/");
-            platform::FileUtils::shared().setSearchPaths(paths);
+            databases().putAheadOfSearchPaths();
             model::GlobalEntity::setStringObject("Mira", "_User::nickname");
         }, frame);
         MessageBoxManager::sharedManager()->setModal(true);

@@ -83,9 +83,7 @@ const testsupport::TestDatabases& databases() {
 marrowdin::Database& player() { return manager::DataManager::sharedManager()->getGameDataConnection(); }
 
 void prepare() {
-    std::vector<std::string> paths = platform::FileUtils::shared().getSearchPaths();
-    paths.insert(paths.begin(), databases().assets().string() + "/");
-    platform::FileUtils::shared().setSearchPaths(paths);
+    databases().putAheadOfSearchPaths();
     platform::Clock::setUnixTime(kHourStart + 600);
     testsupport::emptyPlayerTables(player(), kPlayerTables);
     model::_User::checkAndCreate();

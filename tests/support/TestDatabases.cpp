@@ -9,6 +9,7 @@
 #include "Mapping/Database.h"
 #include "Mapping/SQLiteSelect.h"
 #include "Mapping/Transaction.h"
+#include "platform/files/FileUtils.h"
 #include "platform/testing/TestHarness.h"
 
 namespace testsupport {
@@ -42,6 +43,12 @@ TestDatabases::TestDatabases(const std::string& prefix, const std::string& maste
 
 std::vector<std::string> TestDatabases::searchPaths() const {
     return {assets_.string() + "/", (assetsDir() / "resources-small").string() + "/"};
+}
+
+void TestDatabases::putAheadOfSearchPaths() const {
+    std::vector<std::string> paths = platform::FileUtils::shared().getSearchPaths();
+    paths.insert(paths.begin(), assets_.string() + "/");
+    platform::FileUtils::shared().setSearchPaths(paths);
 }
 
 void emptyPlayerTables(marrowdin::Database& db, const std::vector<std::string>& tables) {

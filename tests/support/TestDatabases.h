@@ -27,6 +27,8 @@ public:
     const std::filesystem::path& writable() const { return writable_; }
     /// The asset folder first, the built small assets behind it.
     std::vector<std::string> searchPaths() const;
+    /// Puts the asset folder in front of the search paths in use (those of the frame a stage chose).
+    void putAheadOfSearchPaths() const;
 
 private:
     TempDir root_;
